@@ -99,6 +99,10 @@ void TDbfFile::OpenStructure() {
     SetRecordCount(0);
     return;
   }
+  if (Stream()->Size() < HeaderSize())
+    throw EDbfFileError("The header of table " + FileName() + " is cut short: it claims " +
+                        std::to_string(HeaderSize()) + " bytes, the file holds " +
+                        std::to_string(Stream()->Size()));
   // The stored count is only a hint: the file size says how many records
   // there are.  Headers too short to hold a count are refused below.
   const int32_t count = GetRecordCount();
