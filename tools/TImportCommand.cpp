@@ -1,0 +1,227 @@
+#include "tools/TImportCommand.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "dbf/TDBTFile.h"
+#include "dbf/TDbfDatabase.h"
+#include "dbf/TDbfFile.h"
+#include "platform/CodePage.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "tools/EInputError.h"
+#include "tools/EUsageError.h"
+#include "tools/TArguments.h"
+#include "tools/TFieldConverter.h"
+#include "tools/TFieldListParser.h"
+#include "tools/TInputSource.h"
+#include "tools/TProgressBar.h"
+#include "tools/TRecordReader.h"
+#include "tools/TTableHandle.h"
+
+namespace {
+
+constexpr int kDeletedColumn = -1;
+
+// The new table under a temporary name; removed again unless Commit runs.
+class TNewTable {
+ public:
+  TNewTable(const std::string& target, const TDbfFieldDefs& defs) {
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string temp = dir + "." + name + ".import-" + std::to_string(::getpid()) + ".dbf";
+    table_ = DbfDatabase().OpenTable(temp, true, true, false);
+    tablePath_ = table_->PathName();
+    table_->CreateTable(defs, ".dbt", 512);
+    if (table_->MemoFile()) memoPath_ = table_->MemoFile()->PathName();
+  }
+  ~TNewTable() {
+    if (table_) DbfDatabase().CloseTable(table_);
+    if (!committed_) {
+      std::remove(tablePath_.c_str());
+      if (!memoPath_.empty()) std::remove(memoPath_.c_str());
+    }
+  }
+  TDbfFile& Table() { return *table_; }
+
+  void Commit(const std::string& target) {
+    table_->WriteHeader();
+    DbfDatabase().CloseTable(table_);
+    if (!memoPath_.empty()) {
+      const std::string memoTarget = ChangeFileExt(target, ExtensionLike(target, ".dbt"));
+      if (std::rename(memoPath_.c_str(), memoTarget.c_str()) != 0)
+        throw Exception(memoTarget + ": cannot put the memo file in place");
+    }
+    if (std::rename(tablePath_.c_str(), target.c_str()) != 0)
+      throw Exception(target + ": cannot put the table in place");
+    committed_ = true;
+  }
+
+ private:
+  TDbfFile* table_ = nullptr;
+  std::string tablePath_;
+  std::string memoPath_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::string TImportCommand::Help() const {
+  return "Usage: selvdbf import TABLE --from FILE --fields LIST [--format jsonl|csv|tsv]\n"
+         "                      [--encoding CP] [--force]\n"
+         "\n"
+         "Creates the table TABLE (.dbf) and, when it has memo fields, its memo file\n"
+         "(.dbt) from the UTF-8 records in FILE (\"-\" reads standard input).\n"
+         "\n"
+         "  --from FILE    the input; its format comes from the extension (.csv, .tsv,\n"
+         "                 .jsonl) unless --format is given\n"
+         "  --fields LIST  the table's fields: NAME:TYPE[:WIDTH[:DECIMALS]],...\n"
+         "                 e.g. KEY:N:10:0,TTITLE:C:50,TDETAIL:M\n"
+         "                 types: C N F (width needed), D L M B G I + O @\n"
+         "  --format F     jsonl, csv or tsv\n"
+         "  --encoding CP  code page of the table's text (default 874)\n"
+         "  --force        replace an existing table\n"
+         "\n"
+         "The values take the forms that dump writes; the first line of CSV and TSV\n"
+         "names the fields.  Fields missing from the input stay blank.  A _deleted\n"
+         "column (true/false) marks deleted records.  A character the code page\n"
+         "cannot hold, a value too long or of the wrong form is reported with its\n"
+         "line and field, and nothing is written.\n";
+}
+
+int TImportCommand::Run(const std::vector<std::string>& args) {
+  TArguments a(args, {{"from", true}, {"fields", true}, {"format", true}, {"encoding", true},
+                      {"force", false}});
+  if (a.HelpRequested()) {
+    std::cout << Help() << std::flush;
+    return 0;
+  }
+  a.RequirePositional(1, 1, "TABLE");
+  if (!a.Has("from")) throw EUsageError("--from FILE is needed");
+  if (!a.Has("fields")) throw EUsageError("--fields LIST is needed");
+  TDbfFieldDefs defs;
+  TFieldListParser::Parse(a.Value("fields"), defs);
+  const std::string from = a.Value("from");
+  const std::string format = a.Has("format") ? a.Value("format") : TRecordReader::FormatOfPath(from);
+  if (format.empty())
+    throw EUsageError("the format of \"" + from + "\" is not known by its extension; give --format");
+  std::unique_ptr<CodePage> codePage;
+  try {
+    codePage = std::make_unique<CodePage>(a.Value("encoding", "874"));
+  } catch (const Exception& e) {
+    throw EUsageError(e.what());
+  }
+
+  const std::string target = TTableHandle::TablePath(a.Positional()[0]);
+  if (FindExistingPath(target) && !a.Has("force"))
+    throw Exception(target + ": the table exists already (--force replaces it)");
+
+  TInputSource input(from);
+  std::unique_ptr<TRecordReader> reader = TRecordReader::Create(format, input);
+  if (!reader) throw EUsageError("unknown format \"" + format + "\" (jsonl, csv or tsv)");
+
+  TNewTable newTable(target, defs);
+  TDbfFile& table = newTable.Table();
+  TFieldConverter converter(table, *codePage, format != "jsonl");
+  std::vector<uint8_t> record(static_cast<size_t>(table.RecordSize()));
+  std::map<std::string, int> fieldByName;
+  for (int i = 0; i < table.DbfFieldDefs().Count(); ++i)
+    fieldByName[table.DbfFieldDefs().Items(i)->FieldName()] = i;
+
+  std::vector<std::string> errors;
+  const auto report = [&](int64_t line, const std::string& message) {
+    if (errors.size() < kMaxErrors) errors.push_back(from + ":" + std::to_string(line) + ": " + message);
+  };
+  size_t faults = 0;
+  int64_t imported = 0;
+  TInputRecord in;
+  std::vector<int> columns;  // field index per input name
+  std::vector<bool> seen(static_cast<size_t>(table.DbfFieldDefs().Count()));
+  TProgressBar progress("import", input.TotalSize(), input.TotalSize() > 0);
+  std::string error;
+  try {
+    while (faults < kMaxErrors && reader->Next(in)) {
+      progress.Update(input.BytesRead());
+      bool bad = false;
+      if (in.NamesChanged) {
+        columns.assign(in.Names.size(), 0);
+        std::fill(seen.begin(), seen.end(), false);
+        bool deletedSeen = false;
+        for (size_t k = 0; k < in.Names.size(); ++k) {
+          const std::string name = UpperCaseAscii(in.Names[k]);
+          if (name == "_DELETED") {
+            columns[k] = kDeletedColumn;
+            if (deletedSeen) report(in.Line, "_deleted is given twice"), bad = true;
+            deletedSeen = true;
+            continue;
+          }
+          auto it = fieldByName.find(name);
+          if (it == fieldByName.end()) {
+            report(in.Line, "unknown field \"" + in.Names[k] + "\" (not in --fields)");
+            bad = true;
+            continue;
+          }
+          columns[k] = it->second;
+          if (seen[static_cast<size_t>(it->second)]) {
+            report(in.Line, "field " + it->first + " is given twice");
+            bad = true;
+          }
+          seen[static_cast<size_t>(it->second)] = true;
+        }
+        // A faulty header row spoils every line after it.
+        if (bad && format != "jsonl") {
+          ++faults;
+          break;
+        }
+      }
+      if (!bad) {
+        table.InitRecord(record.data());
+        for (size_t k = 0; k < in.Cells.size(); ++k) {
+          const TCell& cell = in.Cells[k];
+          if (columns[k] == kDeletedColumn) {
+            const bool isBool = cell.kind == TCell::Kind::kBool ||
+                                (cell.kind == TCell::Kind::kString && format != "jsonl");
+            if (cell.kind == TCell::Kind::kNull || (isBool && cell.Text == "false")) continue;
+            if (isBool && cell.Text == "true") {
+              record[0] = '*';
+              continue;
+            }
+            report(in.Line, "_deleted: true or false was expected");
+            bad = true;
+            continue;
+          }
+          if (!converter.WriteCell(columns[k], cell, record.data(), error)) {
+            report(in.Line, "field " + table.DbfFieldDefs().Items(columns[k])->FieldName() + ": " + error);
+            bad = true;
+          }
+        }
+      }
+      if (bad) {
+        ++faults;
+        continue;
+      }
+      if (faults == 0) {
+        table.AppendRecord(record.data());
+        ++imported;
+      }
+    }
+  } catch (const EInputError& e) {
+    report(e.Line(), e.what());
+    ++faults;
+  }
+  progress.Finish();
+  if (faults > 0) {
+    for (const std::string& message : errors) std::cerr << "selvdbf import: " << message << "\n";
+    if (faults >= kMaxErrors) std::cerr << "selvdbf import: stopped after " << kMaxErrors << " faults\n";
+    std::cerr << "selvdbf import: nothing was written to " << target << "\n";
+    return 1;
+  }
+  newTable.Commit(target);
+  std::cout << "imported " << imported << " records into " << target << "\n" << std::flush;
+  return 0;
+}

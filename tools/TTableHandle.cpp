@@ -1,0 +1,30 @@
+#include "tools/TTableHandle.h"
+
+#include "dbf/TDbfDatabase.h"
+#include "dbf/TDbfFile.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+
+std::string TTableHandle::TablePath(const std::string& path) {
+  return ChangeFileExt(path, ExtensionLike(path, ".dbf"));
+}
+
+TTableHandle::TTableHandle(const std::string& path, bool readOnly) {
+  table_ = DbfDatabase().OpenTable(path, false, false, readOnly);
+  path_ = table_->PathName();
+  if (table_->HeaderSize() == 0 || table_->DbfFieldDefs().Count() == 0) {
+    DbfDatabase().CloseTable(table_);
+    throw Exception(path_ + ": not a table (the file is empty or its header describes no records)");
+  }
+}
+
+TTableHandle::~TTableHandle() {
+  if (table_) DbfDatabase().CloseTable(table_);
+}
+
+int TTableHandle::FieldIndex(const TDbfFile& table, const std::string& name) {
+  const std::string upper = UpperCaseAscii(name);
+  for (int i = 0; i < table.DbfFieldDefs().Count(); ++i)
+    if (table.DbfFieldDefs().Items(i)->FieldName() == upper) return i;
+  return -1;
+}
