@@ -52,6 +52,7 @@ bool TDelimitedReader::ReadCsvRow(int64_t& line) {
           c = in_.Get();
         }
       }
+      if (!quoted && cell.Text.empty()) cell.SetNull();
       if (c == ',') continue;
       if (c == '\r') {
         if (in_.Peek() == '\n') in_.Get();
@@ -61,7 +62,6 @@ bool TDelimitedReader::ReadCsvRow(int64_t& line) {
       } else {
         throw EInputError(in_.LineNumber(), "unexpected character after a closing quote");
       }
-      if (!quoted && cell.Text.empty()) cell.SetNull();
     }
     // A line with nothing on it is no record.
     if (cellCount_ == 1 && cells_[0].kind == TCell::Kind::kNull) continue;
@@ -112,6 +112,7 @@ bool TDelimitedReader::Next(TInputRecord& record) {
       names_.push_back(cells_[i].Text);
     }
     headerRead_ = true;
+    headerLine_ = line;
     record.Names = names_;
     record.NamesChanged = true;
   } else {
@@ -122,6 +123,7 @@ bool TDelimitedReader::Next(TInputRecord& record) {
     throw EInputError(line, std::to_string(cellCount_) + " values, but the header row names " +
                                 std::to_string(names_.size()) + " fields");
   record.Line = line;
+  record.NamesLine = headerLine_;
   record.Cells.resize(cellCount_);
   for (size_t i = 0; i < cellCount_; ++i) std::swap(record.Cells[i], cells_[i]);
   return true;

@@ -24,6 +24,7 @@ class TDelimitedReader : public TRecordReader {
   TInputSource& in_;
   Style style_;
   bool headerRead_ = false;
+  int64_t headerLine_ = 0;
   std::vector<std::string> names_;
   std::vector<TCell> cells_;
   size_t cellCount_ = 0;

@@ -431,6 +431,8 @@ bool TFieldConverter::WriteCell(int field, const TCell& cell, uint8_t* record, s
         error = numberForm ? cell.Text + " is not a finite number" : "a number was expected";
         return false;
       }
+      // Negative zero would be stored as the blank form.
+      if (value == 0) value = 0.0;
       table_.WriteFieldValue(field, ftFloat, record, &value);
       return true;
     }

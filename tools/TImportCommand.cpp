@@ -156,19 +156,19 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
           const std::string name = UpperCaseAscii(in.Names[k]);
           if (name == "_DELETED") {
             columns[k] = kDeletedColumn;
-            if (deletedSeen) report(in.Line, "_deleted is given twice"), bad = true;
+            if (deletedSeen) report(in.NamesLine, "_deleted is given twice"), bad = true;
             deletedSeen = true;
             continue;
           }
           auto it = fieldByName.find(name);
           if (it == fieldByName.end()) {
-            report(in.Line, "unknown field \"" + in.Names[k] + "\" (not in --fields)");
+            report(in.NamesLine, "unknown field \"" + in.Names[k] + "\" (not in --fields)");
             bad = true;
             continue;
           }
           columns[k] = it->second;
           if (seen[static_cast<size_t>(it->second)]) {
-            report(in.Line, "field " + it->first + " is given twice");
+            report(in.NamesLine, "field " + it->first + " is given twice");
             bad = true;
           }
           seen[static_cast<size_t>(it->second)] = true;

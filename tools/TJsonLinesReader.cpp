@@ -151,6 +151,7 @@ bool TJsonLinesReader::Next(TInputRecord& record) {
     break;
   }
   record.Line = lineNo_;
+  record.NamesLine = lineNo_;
   record.NamesChanged = true;
   record.Names.clear();
   size_t count = 0;

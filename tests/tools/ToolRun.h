@@ -1,0 +1,19 @@
+// Test support: runs a program (selvdbf by default) as a child process and
+// collects its exit status and everything it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ToolResult {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+// Runs selvdbf with |args|; |input| is its standard input.
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "");
+
+// Runs |program| (a path) with |args|.
+ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input = "");
