@@ -552,10 +552,38 @@ void TIndexFile::ReplaceKey(int32_t recNo, const uint8_t* oldImage, const uint8_
   if (keyLength_ <= 0) return;
   if (SameKeyBytes(oldImage + keyOffset_, newImage + keyOffset_)) return;
   const uint8_t* oldKey = BuildKey(oldImage, oldKeyBuffer_);
-  if (FindKeyPosition(recNo, oldKey)) leafLevel_->RemoveCurrent();
+  if (FindExactEntry(recNo, oldKey)) leafLevel_->RemoveCurrent();
   const uint8_t* newKey = BuildKey(newImage, keyBuffer_);
   FindKeyPosition(recNo, newKey);
   leafLevel_->InsertOrSplit(recNo, newKey, 0);
+}
+
+// A key equal to an interior bound is added to a later subtree, so an entry
+// whose key equals the bound of its page lies before the place where a search
+// for its key would insert it.  The search therefore goes to the first
+// subtree that can hold the key and walks the run of equal keys, whose
+// record numbers are in order within a page but not across pages.
+bool TIndexFile::FindExactEntry(int32_t recNo, const uint8_t* key) {
+  struct FilterOff {
+    TKeyFilterEvent& filter;
+    TKeyFilterEvent saved;
+    explicit FilterOff(TKeyFilterEvent& f) : filter(f), saved(std::move(f)) { filter = nullptr; }
+    ~FilterOff() { filter = std::move(saved); }
+  } filterOff(keyFilter_);
+  TIndexPage* level = rootLevel_.get();
+  level->LocateLowerBound(key);
+  while (!level->IsLeaf()) {
+    level = level->OpenChild();
+    level->LocateLowerBound(key);
+  }
+  for (;;) {
+    const int32_t i = leafLevel_->CurrentIndex();
+    if (i >= 0 && i < leafLevel_->Count()) {
+      if (CompareKeys(key, leafLevel_->EntryKey(i)) < 0) return false;
+      if (leafLevel_->EntryRecNo(i) == recNo) return true;
+    }
+    if (!StepNext()) return false;
+  }
 }
 
 void TIndexFile::AddRootLevel() {

@@ -142,6 +142,9 @@ class TIndexFile : public TPagedFile {
   // double for floating-point keys), in |buffer|.
   const uint8_t* BuildKey(const uint8_t* image, std::vector<uint8_t>& buffer) const;
   double KeyValueOf(const uint8_t* fieldBytes) const;
+  // Places the leaf on the entry (key, recNo) wherever equal keys have put
+  // it; false when there is none.
+  bool FindExactEntry(int32_t recNo, const uint8_t* key);
   bool SameKeyBytes(const uint8_t* oldKey, const uint8_t* newKey) const;
   bool BinaryKeys() const;
 

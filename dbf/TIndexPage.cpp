@@ -178,6 +178,14 @@ int TIndexPage::LocateInPage(int32_t recNo, const uint8_t* key) {
   return 1;
 }
 
+void TIndexPage::LocateLowerBound(const uint8_t* key) {
+  CheckChainLink();
+  SelectEntry(0);
+  const int32_t count = Count();
+  while (currentIndex_ < count && file_->CompareKeys(key, currentEntry_ + 8) > 0)
+    SelectEntry(currentIndex_ + 1);
+}
+
 bool TIndexPage::ScanForAccepted(bool forwards) {
   // Only slots that exist are offered: keyed entries, and at an interior
   // level the last slot too.

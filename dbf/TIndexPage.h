@@ -81,6 +81,9 @@ class TIndexPage {
 
   // Search and walk.
   int LocateInPage(int32_t recNo, const uint8_t* key);
+  // Makes the first slot whose key is not below |key| current (the place
+  // after the last key, or the last slot, when there is none).
+  void LocateLowerBound(const uint8_t* key);
   bool ScanForAccepted(bool forwards);
   bool DescendToFirst();
   bool DescendToLast();
