@@ -1,13 +1,29 @@
 #include "tools/TIndexWalk.h"
 
-#include "dbf/TVirtualCursor.h"
+#include "dbf/TDbfFile.h"
+#include "dbf/TIndexCursor.h"
+#include "dbf/TIndexFile.h"
 #include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "tools/TTableHandle.h"
 
 TIndexWalk::TIndexWalk(TDbfFile& table, const std::string& path) : table_(table) {
-  throw Exception(path + ": walking an index is not available yet");
+  // Attaching a missing file would create it: refuse that first.
+  const std::optional<std::string> existing = FindExistingPath(path);
+  if (!existing) throw Exception(path + ": index file not found");
+  table.AttachIndex(*existing, "", true, false, false);
+  index_ = table.FindIndexFile(*existing);
+  if (!index_) throw Exception(path + ": the index could not be attached");
+  keyField_ = TTableHandle::FieldIndex(table, index_->KeyFieldName());
+  if (keyField_ < 0) throw Exception(path + ": the index's key field is not in the table");
+  cursor_ = std::make_unique<TIndexCursor>(index_);
 }
 
 TIndexWalk::~TIndexWalk() = default;
 
-int32_t TIndexWalk::First() { return 0; }
-int32_t TIndexWalk::Next() { return 0; }
+int32_t TIndexWalk::First() {
+  cursor_->MoveToStart();
+  return Next();
+}
+
+int32_t TIndexWalk::Next() { return cursor_->MoveNext() ? cursor_->GetPhysicalRecNo() : 0; }
