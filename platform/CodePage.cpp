@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -93,20 +95,25 @@ void CodePage::BuildSingleByteTables() {
     }
     std::string utf8(outBuf, static_cast<size_t>(outPtr - outBuf));
     char32_t cp = 0;
-    if (utf8.empty() || DecodeUtf8(utf8, 0, cp) != utf8.size()) return;
-    byteToUtf8_[static_cast<size_t>(b)] = utf8;
+    // One whole character of at most three bytes, so that a text never grows
+    // more than threefold.
+    if (utf8.empty() || utf8.size() > 3 || DecodeUtf8(utf8, 0, cp) != utf8.size()) return;
+    TUtf8Of& entry = byteToUtf8_[static_cast<size_t>(b)];
+    std::copy(utf8.begin(), utf8.end(), entry.Bytes);
+    entry.Length = static_cast<uint8_t>(utf8.size());
     byteDefined_[static_cast<size_t>(b)] = true;
   }
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   asciiCompatible_ = true;
   for (int b = 0; b < 128; ++b) {
-    asciiCompatible_ = asciiCompatible_ && byteDefined_[static_cast<size_t>(b)] &&
-                       byteToUtf8_[static_cast<size_t>(b)] == std::string(1, static_cast<char>(b));
+    const TUtf8Of& entry = byteToUtf8_[static_cast<size_t>(b)];
+    asciiCompatible_ = asciiCompatible_ && entry.Length == 1 && entry.Bytes[0] == static_cast<char>(b);
   }
   for (int b = 255; b >= 0; --b) {
     if (!byteDefined_[static_cast<size_t>(b)]) continue;
+    const TUtf8Of& entry = byteToUtf8_[static_cast<size_t>(b)];
     char32_t cp = 0;
-    DecodeUtf8(byteToUtf8_[static_cast<size_t>(b)], 0, cp);
+    DecodeUtf8(std::string_view(entry.Bytes, entry.Length), 0, cp);
     charToByte_[cp] = static_cast<uint8_t>(b);  // the lowest byte wins
   }
   singleByte_ = true;
@@ -164,19 +171,28 @@ bool CodePage::ToUtf8(std::string_view bytes, std::string& out, Failure* failure
     return ok;
   }
   if (!singleByte_) return ToUtf8Iconv(bytes, out, failure);
+  // Tables written through a raw pointer: this runs for every text of a
+  // dump.
   bool ok = true;
+  const size_t start = out.size();
+  out.resize(start + 3 * bytes.size());
+  char* p = out.data() + start;
   for (size_t pos = 0; pos < bytes.size(); ++pos) {
     const auto b = static_cast<unsigned char>(bytes[pos]);
-    if (b < 0x80 && asciiCompatible_) {
-      out += static_cast<char>(b);
-    } else if (byteDefined_[b]) {
-      out += byteToUtf8_[b];
+    const TUtf8Of& entry = byteToUtf8_[b];
+    if (entry.Length == 1) {
+      *p++ = entry.Bytes[0];
+    } else if (entry.Length != 0) {
+      std::memcpy(p, entry.Bytes, 3);
+      p += entry.Length;
     } else {
       if (ok && failure) *failure = Failure{pos, 0, true};
       ok = false;
-      out += kReplacement;
+      std::memcpy(p, kReplacement, 3);
+      p += 3;
     }
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return ok;
 }
 

@@ -59,7 +59,11 @@ class CodePage {
   void* fromUtf8_ = nullptr;  // iconv_t
   // Single-byte code pages: UTF-8 of every byte (empty = undefined) and the
   // reverse map for characters above U+007F.
-  std::array<std::string, 256> byteToUtf8_;
+  struct TUtf8Of {
+    char Bytes[4];
+    uint8_t Length;  // 0: the byte is not defined
+  };
+  std::array<TUtf8Of, 256> byteToUtf8_{};
   std::array<bool, 256> byteDefined_{};
   std::unordered_map<char32_t, uint8_t> charToByte_;
   bool asciiCompatible_ = false;

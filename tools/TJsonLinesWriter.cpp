@@ -28,15 +28,33 @@ void TJsonLinesWriter::Write(const std::vector<TCell>& cells) {
   out_.MaybeFlush();
 }
 
+namespace {
+
+// Bytes that a JSON string must escape.
+struct TEscapeTable {
+  bool Escape[256] = {};
+  constexpr TEscapeTable() {
+    for (int c = 0; c < 0x20; ++c) Escape[c] = true;
+    Escape[static_cast<unsigned char>('"')] = true;
+    Escape[static_cast<unsigned char>('\\')] = true;
+  }
+};
+
+constexpr TEscapeTable kEscape;
+
+}  // namespace
+
 void TJsonLinesWriter::AppendString(std::string_view text, std::string& out) {
   static const char kHex[] = "0123456789abcdef";
   out += '"';
-  size_t run = 0;  // start of the stretch that needs no escape
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text.data() + run, i - run);
-    run = i + 1;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* run = p;
+    while (p < end && !kEscape.Escape[static_cast<unsigned char>(*p)]) ++p;
+    out.append(run, static_cast<size_t>(p - run));
+    if (p == end) break;
+    const auto c = static_cast<unsigned char>(*p++);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -51,6 +69,5 @@ void TJsonLinesWriter::AppendString(std::string_view text, std::string& out) {
         out += kHex[c & 15];
     }
   }
-  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
