@@ -14,6 +14,10 @@ class TDelimitedReader : public TRecordReader {
   enum class Style { kCsv, kTsv };
   TDelimitedReader(TInputSource& in, Style style) : in_(in), style_(style) {}
   bool Next(TInputRecord& record) override;
+  const std::vector<std::string>* HeaderNames(int64_t& line) const override {
+    line = headerLine_;
+    return headerRead_ ? &names_ : nullptr;
+  }
 
  private:
   // One physical record into cells_; false at the end of the input.

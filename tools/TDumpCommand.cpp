@@ -1,5 +1,6 @@
 #include "tools/TDumpCommand.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -80,6 +81,8 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
     for (const std::string& name : TFieldListParser::SplitNames(a.Value("fields"))) {
       const int i = TTableHandle::FieldIndex(table, name);
       if (i < 0) throw Exception(handle.Path() + ": no field \"" + name + "\" in the table");
+      if (std::find(fields.begin(), fields.end(), i) != fields.end())
+        throw EUsageError("field " + name + " is named twice in --fields");
       fields.push_back(i);
     }
   } else {

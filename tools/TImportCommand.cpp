@@ -144,35 +144,42 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
   std::vector<bool> seen(static_cast<size_t>(table.DbfFieldDefs().Count()));
   TProgressBar progress("import", input.TotalSize(), input.TotalSize() > 0);
   std::string error;
+  // Maps input names to fields; false (with reports) on unknown or repeated
+  // names.
+  const auto mapNames = [&](const std::vector<std::string>& names, int64_t line) {
+    bool ok = true;
+    columns.assign(names.size(), 0);
+    std::fill(seen.begin(), seen.end(), false);
+    bool deletedSeen = false;
+    for (size_t k = 0; k < names.size(); ++k) {
+      const std::string name = UpperCaseAscii(names[k]);
+      if (name == "_DELETED") {
+        columns[k] = kDeletedColumn;
+        if (deletedSeen) report(line, "_deleted is given twice"), ok = false;
+        deletedSeen = true;
+        continue;
+      }
+      auto it = fieldByName.find(name);
+      if (it == fieldByName.end()) {
+        report(line, "unknown field \"" + names[k] + "\" (not in --fields)");
+        ok = false;
+        continue;
+      }
+      columns[k] = it->second;
+      if (seen[static_cast<size_t>(it->second)]) {
+        report(line, "field " + it->first + " is given twice");
+        ok = false;
+      }
+      seen[static_cast<size_t>(it->second)] = true;
+    }
+    return ok;
+  };
   try {
     while (faults < kMaxErrors && reader->Next(in)) {
       progress.Update(input.BytesRead());
       bool bad = false;
       if (in.NamesChanged) {
-        columns.assign(in.Names.size(), 0);
-        std::fill(seen.begin(), seen.end(), false);
-        bool deletedSeen = false;
-        for (size_t k = 0; k < in.Names.size(); ++k) {
-          const std::string name = UpperCaseAscii(in.Names[k]);
-          if (name == "_DELETED") {
-            columns[k] = kDeletedColumn;
-            if (deletedSeen) report(in.NamesLine, "_deleted is given twice"), bad = true;
-            deletedSeen = true;
-            continue;
-          }
-          auto it = fieldByName.find(name);
-          if (it == fieldByName.end()) {
-            report(in.NamesLine, "unknown field \"" + in.Names[k] + "\" (not in --fields)");
-            bad = true;
-            continue;
-          }
-          columns[k] = it->second;
-          if (seen[static_cast<size_t>(it->second)]) {
-            report(in.NamesLine, "field " + it->first + " is given twice");
-            bad = true;
-          }
-          seen[static_cast<size_t>(it->second)] = true;
-        }
+        bad = !mapNames(in.Names, in.NamesLine);
         // A faulty header row spoils every line after it.
         if (bad && format != "jsonl") {
           ++faults;
@@ -210,6 +217,10 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
         ++imported;
       }
     }
+    // A header row without records is checked all the same.
+    int64_t headerLine = 0;
+    const std::vector<std::string>* header = reader->HeaderNames(headerLine);
+    if (faults == 0 && imported == 0 && header && !mapNames(*header, headerLine)) ++faults;
   } catch (const EInputError& e) {
     report(e.Line(), e.what());
     ++faults;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/TInputRecord.h"
 
@@ -15,6 +16,13 @@ class TRecordReader {
   // Fills |record| with the next record; false at the end.  Input that does
   // not follow the format raises EInputError with its line.
   virtual bool Next(TInputRecord& record) = 0;
+  // The field names of a header row read so far, with their line; null for
+  // formats without a header row.  Lets a header be checked when no record
+  // follows it.
+  virtual const std::vector<std::string>* HeaderNames(int64_t& line) const {
+    (void)line;
+    return nullptr;
+  }
 
   // The reader for |format|; null when the format is unknown.
   static std::unique_ptr<TRecordReader> Create(const std::string& format, TInputSource& in);

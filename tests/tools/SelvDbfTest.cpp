@@ -198,6 +198,9 @@ TEST_F(SelvDbf, DumpSelectsFieldsAndDeletedRecords) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_TRUE(Contains(r.Err, "t.dbf: no field \"NOPE\"")) << r.Err;
   EXPECT_TRUE(r.Out.empty());
+  r = RunTool({"dump", File("t.dbf"), "--fields", "KEY,key"});
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_TRUE(Contains(r.Err, "field KEY is named twice")) << r.Err;
 }
 
 struct ImportErrorCase {
@@ -230,6 +233,7 @@ TEST_F(SelvDbf, ImportReportsBadLinesAndWritesNothing) {
         "in.csv:6: field I: 2147483648 is not a whole number", "in.csv:7: field S: a date and time"}},
       {"unknown field json", "A:C:5", "in.jsonl", "{\"A\":\"x\",\"B\":1}\n", {"in.jsonl:1: unknown field \"B\""}},
       {"unknown field csv header", "A:C:5", "in.csv", "A,Z\nx,y\n", {"in.csv:1: unknown field \"Z\""}},
+      {"unknown field, header only", "A:C:5", "in.tsv", "\nA\tZ\n", {"in.tsv:2: unknown field \"Z\""}},
       {"field twice", "A:C:5", "in.jsonl", "{\"A\":\"x\",\"a\":\"y\"}\n", {"in.jsonl:1: field A is given twice"}},
       {"syntax", "A:C:5", "in.jsonl", "{\"A\":\"x\"}\n\n{\"A\":\"y\"\n", {"in.jsonl:3: ',' or '}' was expected"}},
       {"cell count", "A:C:5,B:C:5", "in.csv", "A,B\nx\n", {"in.csv:2: 1 values, but the header row names 2"}},
