@@ -248,6 +248,16 @@ void TIndexFile::ReadPage(int32_t n, uint8_t* page) {
   if (count < 0 || count > maxKeys_)
     Damaged("page " + std::to_string(n) + " claims " + std::to_string(count) +
             " entries; a page holds 0 to " + std::to_string(maxKeys_));
+  // Entries of a leaf name records 1 to 2^31 - 2: the other numbers stand
+  // for the positions before the first and after the last entry, and a walk
+  // that met them would lose its place.
+  if (LoadInt32(page + 4) == 0) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t recNo = LoadInt32(page + 4 + i * entrySize_ + 4);
+      if (recNo < 1 || recNo == kAfterLastRecNo)
+        Damaged("page " + std::to_string(n) + " names record " + std::to_string(recNo));
+    }
+  }
 }
 
 void TIndexFile::WritePageBytes(int32_t n, const uint8_t* page) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "dbf/TIndexCursor.h"
 
 namespace {
@@ -12,6 +14,9 @@ int32_t Int32At(const Bytes& b, size_t at) {
   if (at + 4 > b.size()) return 0;
   return static_cast<int32_t>(GetLE32(b, at));
 }
+
+// No index in these tests holds this many entries.
+constexpr size_t kWalkLimit = 1000000;
 
 uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
@@ -144,7 +149,13 @@ std::vector<int32_t> WalkForwards(TIndexFile& index, const TKeyFilterEvent& filt
   cursor.KeyFilter = filter;
   std::vector<int32_t> recNos;
   cursor.MoveToStart();
-  while (cursor.MoveNext()) recNos.push_back(cursor.GetPhysicalRecNo());
+  while (cursor.MoveNext()) {
+    recNos.push_back(cursor.GetPhysicalRecNo());
+    if (recNos.size() > kWalkLimit) {
+      ADD_FAILURE() << "the walk does not end";
+      break;
+    }
+  }
   return recNos;
 }
 
@@ -153,7 +164,13 @@ std::vector<int32_t> WalkBackwards(TIndexFile& index, const TKeyFilterEvent& fil
   cursor.KeyFilter = filter;
   std::vector<int32_t> recNos;
   cursor.MoveToEnd();
-  while (cursor.MovePrev()) recNos.push_back(cursor.GetPhysicalRecNo());
+  while (cursor.MovePrev()) {
+    recNos.push_back(cursor.GetPhysicalRecNo());
+    if (recNos.size() > kWalkLimit) {
+      ADD_FAILURE() << "the walk does not end";
+      break;
+    }
+  }
   return recNos;
 }
 
