@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "dbf/ByteOrder.h"
 #include "dbf/DbfFieldCodec.h"
 #include "dbf/DbfMessages.h"
 #include "dbf/EDbfFile.h"
@@ -38,18 +39,6 @@ uint8_t FormatLevelOf(uint8_t version) {
 }
 
 bool HasLongDescriptors(uint8_t level) { return level >= 5; }
-
-int32_t LoadInt32(const uint8_t* p) {
-  uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-  return static_cast<int32_t>(v);
-}
-
-void StoreInt32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
 
 // The name bytes before the first zero byte, at most |width| of them.
 std::string DescriptorName(const uint8_t* p, size_t width) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "dbf/ByteOrder.h"
 #include "dbf/DbfFieldCodec.h"
 #include "dbf/EDbfFile.h"
 #include "dbf/TIndexPage.h"
@@ -26,18 +27,6 @@ constexpr int kNameWritten = 255;
 constexpr int kNameRead = 232;
 constexpr int32_t kEntryBytesPerPage = 504;
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-
-int32_t LoadInt32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                              uint32_t(p[3]) << 24);
-}
-
-uint16_t LoadUInt16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-void StoreUInt16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
 
 uint64_t LoadBigEndian(const uint8_t* p, int bytes) {
   uint64_t v = 0;

@@ -3,23 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dbf/ByteOrder.h"
 #include "dbf/TIndexFile.h"
 #include "platform/Exception.h"
 
 namespace {
-
-int32_t LoadInt32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                              uint32_t(p[3]) << 24);
-}
-
-void StoreInt32(uint8_t* p, int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
 
 // Marker entries with room for a key of any length.
 struct Marker {
