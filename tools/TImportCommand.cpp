@@ -37,15 +37,16 @@ class TNewTable {
     const std::string temp = dir + "." + name + ".import-" + std::to_string(::getpid()) + ".dbf";
     table_ = DbfDatabase().OpenTable(temp, true, true, false);
     tablePath_ = table_->PathName();
-    table_->CreateTable(defs, ".dbt", 512);
+    try {
+      table_->CreateTable(defs, ".dbt", 512);
+    } catch (...) {
+      Discard();
+      throw;
+    }
     if (table_->MemoFile()) memoPath_ = table_->MemoFile()->PathName();
   }
   ~TNewTable() {
-    if (table_) DbfDatabase().CloseTable(table_);
-    if (!committed_) {
-      std::remove(tablePath_.c_str());
-      if (!memoPath_.empty()) std::remove(memoPath_.c_str());
-    }
+    if (!committed_) Discard();
   }
   TDbfFile& Table() { return *table_; }
 
@@ -63,6 +64,13 @@ class TNewTable {
   }
 
  private:
+  void Discard() {
+    if (table_) DbfDatabase().CloseTable(table_);
+    std::remove(tablePath_.c_str());
+    // The memo file is named after the table even when creating it failed.
+    std::remove((memoPath_.empty() ? ChangeFileExt(tablePath_, ExtensionLike(tablePath_, ".dbt")) : memoPath_).c_str());
+  }
+
   TDbfFile* table_ = nullptr;
   std::string tablePath_;
   std::string memoPath_;

@@ -267,6 +267,15 @@ TEST_F(SelvDbf, ImportNeverOverwritesWithoutForce) {
   EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"a.csv", "b.csv", "c.csv", "d.csv", "t.dbf", "t.dbt"}));
 }
 
+TEST_F(SelvDbf, ImportOfAStructureTheFormatCannotHoldLeavesNothing) {
+  std::string fields;
+  for (int i = 0; i < 300; ++i) fields += (i ? ",F" : "F") + std::to_string(i) + ":C:254";
+  ToolResult r = Import("wide.dbf", fields + ",M:M", "in.csv", "F0\nx\n");
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_TRUE(Contains(r.Err, "exceeds 65535 bytes")) << r.Err;
+  EXPECT_EQ(FilesInDir(), std::vector<std::string>{"in.csv"});
+}
+
 TEST_F(SelvDbf, ImportReadsStandardInputAndOtherCodePages) {
   ToolResult r = RunTool({"import", File("t.dbf"), "--from", "-", "--format", "csv", "--fields", "T:C:10",
                           "--encoding", "tis-620"},
