@@ -1,6 +1,5 @@
 #include "tools/TImportCommand.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -19,6 +18,7 @@
 #include "tools/TFieldConverter.h"
 #include "tools/TFieldListParser.h"
 #include "tools/TInputSource.h"
+#include "tools/TNewTable.h"
 #include "tools/TProgressBar.h"
 #include "tools/TRecordReader.h"
 #include "tools/TTableHandle.h"
@@ -26,56 +26,6 @@
 namespace {
 
 constexpr int kDeletedColumn = -1;
-
-// The new table under a temporary name; removed again unless Commit runs.
-class TNewTable {
- public:
-  TNewTable(const std::string& target, const TDbfFieldDefs& defs) {
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string temp = dir + "." + name + ".import-" + std::to_string(::getpid()) + ".dbf";
-    table_ = DbfDatabase().OpenTable(temp, true, true, false);
-    tablePath_ = table_->PathName();
-    try {
-      table_->CreateTable(defs, ".dbt", 512);
-    } catch (...) {
-      Discard();
-      throw;
-    }
-    if (table_->MemoFile()) memoPath_ = table_->MemoFile()->PathName();
-  }
-  ~TNewTable() {
-    if (!committed_) Discard();
-  }
-  TDbfFile& Table() { return *table_; }
-
-  void Commit(const std::string& target) {
-    table_->WriteHeader();
-    DbfDatabase().CloseTable(table_);
-    if (!memoPath_.empty()) {
-      const std::string memoTarget = ChangeFileExt(target, ExtensionLike(target, ".dbt"));
-      if (std::rename(memoPath_.c_str(), memoTarget.c_str()) != 0)
-        throw Exception(memoTarget + ": cannot put the memo file in place");
-    }
-    if (std::rename(tablePath_.c_str(), target.c_str()) != 0)
-      throw Exception(target + ": cannot put the table in place");
-    committed_ = true;
-  }
-
- private:
-  void Discard() {
-    if (table_) DbfDatabase().CloseTable(table_);
-    std::remove(tablePath_.c_str());
-    // The memo file is named after the table even when creating it failed.
-    std::remove((memoPath_.empty() ? ChangeFileExt(tablePath_, ExtensionLike(tablePath_, ".dbt")) : memoPath_).c_str());
-  }
-
-  TDbfFile* table_ = nullptr;
-  std::string tablePath_;
-  std::string memoPath_;
-  bool committed_ = false;
-};
 
 }  // namespace
 
