@@ -1,13 +1,11 @@
 #include "tools/TImportCommand.h"
 
-
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
 
-#include "dbf/TDBTFile.h"
-#include "dbf/TDbfDatabase.h"
 #include "dbf/TDbfFile.h"
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
