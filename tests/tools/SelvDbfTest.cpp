@@ -303,3 +303,33 @@ TEST_F(SelvDbf, InfoDescribesTableMemoAndCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelvDbfProgress, DrawnOnATerminalOnly) {
+  TempDir dir;
+  std::string csv = "KEY,NOTE\n";
+  for (int k = 1; k <= 25000; ++k) csv += std::to_string(k) + ",n" + std::to_string(k) + "\n";
+  WriteText(dir.File("in.csv"), csv);
+  const std::vector<std::string> import = {"import", dir.File("t.dbf"), "--from", dir.File("in.csv"),
+                                           "--fields", "KEY:N:6,NOTE:M"};
+  ToolResult onTerminal = RunToolOnTerminal(import);
+  ASSERT_EQ(onTerminal.ExitCode, 0) << onTerminal.Err;
+  EXPECT_TRUE(Contains(onTerminal.Err, "import [")) << onTerminal.Err;
+  EXPECT_TRUE(Contains(onTerminal.Err, "100%")) << onTerminal.Err;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"dump", dir.File("t.dbf")}, {"check", dir.File("t.dbf")},
+        {"index", dir.File("t.dbf"), dir.File("k.ndx"), "--field", "KEY"}}) {
+    SCOPED_TRACE(args[0]);
+    ToolResult drawn = RunToolOnTerminal(args);
+    EXPECT_EQ(drawn.ExitCode, 0);
+    EXPECT_TRUE(Contains(drawn.Err, args[0] + " [")) << drawn.Err;
+    // The bar's line is cleared at the end.
+    EXPECT_TRUE(Contains(drawn.Err, "\r\033[K")) << drawn.Err;
+    ToolResult piped = RunTool(args);
+    EXPECT_EQ(piped.ExitCode, 0);
+    EXPECT_EQ(piped.Err, "");
+  }
+}
+
+}  // namespace

@@ -14,6 +14,10 @@ struct ToolResult {
 // Runs selvdbf with |args|; |input| is its standard input.
 ToolResult RunTool(const std::vector<std::string>& args, const std::string& input = "");
 
+// Runs selvdbf with its standard error on a pseudo-terminal and its standard
+// output on /dev/null; returns what reached the terminal in Err.
+ToolResult RunToolOnTerminal(const std::vector<std::string>& args);
+
 // Runs |program| (a path) with |args|.
 ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& input = "");
