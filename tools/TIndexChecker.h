@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class TDbfFieldDef;
 class TDbfFile;
 class TFileStream;
 
@@ -45,6 +46,7 @@ class TIndexChecker {
   void Walk(int32_t page, int depth, TSubtree& result, std::vector<std::string>& problems);
   int CompareKeys(const uint8_t* a, const uint8_t* b) const;
   void Problem(std::vector<std::string>& problems, const std::string& text);
+  void ExpectedKey(const TDbfFieldDef& def, const uint8_t* record, std::vector<uint8_t>& key) const;
   void VisitLeafEntry(int32_t page, int entry, int32_t recNo, const uint8_t* key,
                       std::vector<std::string>& problems);
 

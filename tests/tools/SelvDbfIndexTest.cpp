@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 
 #include "support/TempDir.h"
@@ -178,6 +179,71 @@ TEST_F(SelvDbfIndex, CheckFindsDamage) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_TRUE(Contains(r.Out, "Table file not found")) << r.Out;
   EXPECT_TRUE(Contains(r.Out, "G.DBT")) << r.Out;
+}
+
+}  // namespace
+
+namespace {
+
+std::string KeysOf(const std::string& table, const std::string& ndx) {
+  ToolResult r = RunTool({"dump", table, "--index", ndx, "--format", "tsv", "--fields", "A"});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  return r.Out;
+}
+
+// Byte-coded fields are keyed with all their bytes, so an index on them
+// orders by value, negative values included, and check agrees with it.
+TEST(SelvDbfIndexKeys, ByteCodedFieldsOrderByValue) {
+  TempDir dir;
+  std::ofstream(dir.File("in.csv"), std::ios::binary)
+      << "A,B\n1,2024-01-01T00:00:00\n-7,\n256,2000-01-01T10:00:00\n0,1999-12-31T23:59:59.500\n";
+  const std::string table = dir.File("t.dbf");
+  ASSERT_EQ(RunTool({"import", table, "--from", dir.File("in.csv"), "--fields", "A:I,B:@"}).ExitCode, 0);
+  ASSERT_EQ(RunTool({"index", table, dir.File("a.ndx"), "--field", "A"}).ExitCode, 0);
+  ASSERT_EQ(RunTool({"index", table, dir.File("b.ndx"), "--field", "B"}).ExitCode, 0);
+  EXPECT_EQ(KeysOf(table, dir.File("a.ndx")), "A\n-7\n0\n1\n256\n");
+  EXPECT_EQ(KeysOf(table, dir.File("b.ndx")), "A\n-7\n0\n256\n1\n");
+  ToolResult check = RunTool({"check", table, dir.File("a.ndx"), dir.File("b.ndx")});
+  EXPECT_EQ(check.ExitCode, 0) << check.Out;
+}
+
+// An index with floating-point keys (key type other than 'C'), as other
+// programs write them for numeric fields: one leaf page of 16-byte entries
+// holding each record's value as a little-endian double.
+TEST(SelvDbfIndexKeys, FloatingPointKeyIndexesOfOtherProgramsWork) {
+  TempDir dir;
+  std::ofstream(dir.File("in.csv"), std::ios::binary) << "A\n3\n-1.5\n2\n";
+  const std::string table = dir.File("t.dbf");
+  ASSERT_EQ(RunTool({"import", table, "--from", dir.File("in.csv"), "--fields", "A:N:6:1"}).ExitCode, 0);
+  const auto makeIndex = [](const std::vector<std::pair<int32_t, double>>& entries) {
+    Bytes x(1024, 0);
+    x[0] = 1;        // root page
+    x[4] = 1;        // last allocated page
+    x[9] = 'N';      // not 'C': floating-point keys
+    x[12] = 8;       // key length
+    x[14] = 31;      // 504 / 16 keys per page
+    x[18] = 16;      // entry size
+    x.replace(24, 2, "A\0", 2);
+    x[512] = static_cast<char>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const size_t at = 512 + 4 + 16 * i;
+      x[at + 4] = static_cast<char>(entries[i].first);
+      std::memcpy(&x[at + 8], &entries[i].second, 8);  // little-endian host
+    }
+    return x;
+  };
+  Save(dir.File("f.ndx"), makeIndex({{2, -1.5}, {3, 2.0}, {1, 3.0}}));
+  EXPECT_EQ(KeysOf(table, dir.File("f.ndx")), "A\n-1.5\n2.0\n3.0\n");
+  ToolResult check = RunTool({"check", table, dir.File("f.ndx")});
+  EXPECT_EQ(check.ExitCode, 0) << check.Out;
+  ToolResult info = RunTool({"info", table});
+  EXPECT_TRUE(Contains(info.Out, "f.ndx: key A, 1 level, 3 keys")) << info.Out;
+
+  Save(dir.File("f.ndx"), makeIndex({{2, -1.5}, {1, 3.0}, {3, 2.5}}));
+  check = RunTool({"check", table, dir.File("f.ndx")});
+  EXPECT_EQ(check.ExitCode, 1);
+  EXPECT_TRUE(Contains(check.Out, "page 1 entry 2: key")) << check.Out;
+  EXPECT_TRUE(Contains(check.Out, "record 3 is filed under")) << check.Out;
 }
 
 }  // namespace
