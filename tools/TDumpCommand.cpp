@@ -128,7 +128,7 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
     if (a.Has("low")) low = a.Value("low");
     if (a.Has("high")) high = a.Value("high");
     TIndexWalk walk(table, a.Value("index"));
-    TKeyRange range(table, walk.KeyField(), *codePage, low, high);
+    TKeyRange range(table, walk.KeyField(), walk.CharacterKeys(), walk.KeyLength(), *codePage, low, high);
     int64_t done = 0;
     for (int32_t r = walk.First(); r > 0; r = walk.Next()) {
       progress.Update(++done);

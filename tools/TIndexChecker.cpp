@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dbf/DbfFieldCodec.h"
 #include "dbf/TDbfFile.h"
 #include "platform/Exception.h"
 #include "platform/TFileStream.h"
+#include "tools/TIndexKey.h"
 
 namespace {
 
@@ -141,52 +141,6 @@ void TIndexChecker::Check(TDbfFile* table, int keyField, std::vector<std::string
   if (suppressed_ > 0) problems.push_back(path_ + ": ... and " + std::to_string(suppressed_) + " more problems");
 }
 
-// The key a record must be filed under, as the index engine forms it:
-// character keys are the field's bytes, up to a zero byte and padded with
-// spaces, except that the byte-coded types keep all their bytes; floating-
-// point keys are the field's value as a little-endian double.
-void TIndexChecker::ExpectedKey(const TDbfFieldDef& def, const uint8_t* record,
-                                std::vector<uint8_t>& key) const {
-  const uint8_t* field = record + def.Offset;
-  const size_t available = static_cast<size_t>(std::min(def.Size(), keyLength_));
-  const char letter = def.NativeFieldType();
-  const bool byteCoded = letter == 'I' || letter == '+' || letter == 'O' || letter == '@';
-  if (characterKeys_) {
-    for (size_t i = 0; i < available && (byteCoded || field[i] != 0); ++i) key[i] = field[i];
-    return;
-  }
-  double value = 0;
-  switch (letter) {
-    case 'I':
-    case '+': {
-      int32_t v = 0;
-      if (::ReadFieldValue(def, ftInteger, &v, record)) value = v;
-      break;
-    }
-    case 'O':
-      if (!::ReadFieldValue(def, ftFloat, &value, record)) value = 0;
-      break;
-    case '@':
-      if (!::ReadFieldValue(def, ftDateTime, &value, record)) value = 0;
-      break;
-    case 'D': {
-      int32_t day = 0;
-      if (::ReadFieldValue(def, ftDate, &day, record)) value = day;
-      break;
-    }
-    default: {
-      size_t b = 0, e = static_cast<size_t>(def.Size());
-      while (b < e && field[b] <= 0x20) ++b;
-      while (e > b && field[e - 1] <= 0x20) --e;
-      if (b < e) value = static_cast<double>(ParseDbfFloat(std::string_view(reinterpret_cast<const char*>(field + b), e - b)));
-    }
-  }
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  std::fill(key.begin(), key.end(), 0);
-  for (size_t i = 0; i < 8 && i < key.size(); ++i) key[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
 void TIndexChecker::VisitLeafEntry(int32_t page, int entry, int32_t recNo, const uint8_t* key,
                                    std::vector<std::string>& problems) {
   ++keyCount_;
@@ -207,8 +161,8 @@ void TIndexChecker::VisitLeafEntry(int32_t page, int entry, int32_t recNo, const
   if (seen < 2) ++seen;
   const TDbfFieldDef& def = *table_->DbfFieldDefs().Items(keyField_);
   table_->ReadRecord(recNo, record_.data());
-  std::vector<uint8_t> expected(static_cast<size_t>(keyLength_), ' ');
-  ExpectedKey(def, record_.data(), expected);
+  std::vector<uint8_t> expected;
+  TIndexKey(def, keyLength_, characterKeys_).Build(record_.data(), expected);
   if (std::memcmp(expected.data(), key, static_cast<size_t>(keyLength_)) != 0)
     Problem(problems, where + "record " + std::to_string(recNo) + " is filed under " +
                           Shown(key, static_cast<size_t>(keyLength_)) + " but its key is " +

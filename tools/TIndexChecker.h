@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class TDbfFieldDef;
 class TDbfFile;
 class TFileStream;
 
@@ -30,6 +29,7 @@ class TIndexChecker {
   // The key field named in the header (empty when the header is damaged).
   const std::string& KeyFieldName() const { return keyFieldName_; }
   int KeyLength() const { return keyLength_; }
+  bool CharacterKeys() const { return characterKeys_; }
 
   // Walks the tree and appends what is wrong to |problems|.  With |table|
   // the records are compared with the entries: |keyField| is the 0-based
@@ -46,7 +46,6 @@ class TIndexChecker {
   void Walk(int32_t page, int depth, TSubtree& result, std::vector<std::string>& problems);
   int CompareKeys(const uint8_t* a, const uint8_t* b) const;
   void Problem(std::vector<std::string>& problems, const std::string& text);
-  void ExpectedKey(const TDbfFieldDef& def, const uint8_t* record, std::vector<uint8_t>& key) const;
   void VisitLeafEntry(int32_t page, int entry, int32_t recNo, const uint8_t* key,
                       std::vector<std::string>& problems);
 

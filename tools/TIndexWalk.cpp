@@ -27,3 +27,7 @@ int32_t TIndexWalk::First() {
 }
 
 int32_t TIndexWalk::Next() { return cursor_->MoveNext() ? cursor_->GetPhysicalRecNo() : 0; }
+
+bool TIndexWalk::CharacterKeys() const { return !index_->FloatKeys(); }
+
+int TIndexWalk::KeyLength() const { return index_->HeaderKeyLength(); }

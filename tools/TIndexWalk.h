@@ -22,6 +22,10 @@ class TIndexWalk {
 
   // 0-based number of the key field in the table's field definitions.
   int KeyField() const { return keyField_; }
+  // Whether the index has character keys (else 8-byte floating-point keys),
+  // and their length.
+  bool CharacterKeys() const;
+  int KeyLength() const;
   // Record number of the first / next entry; 0 after the last.
   int32_t First();
   int32_t Next();

@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "tools/EUsageError.h"
 #include "tools/TFieldConverter.h"
+#include "tools/TIndexKey.h"
 
 namespace {
 
@@ -17,13 +18,15 @@ bool IsTextLetter(char letter) {
 
 }  // namespace
 
-TKeyRange::TKeyRange(TDbfFile& table, int field, const CodePage& codePage,
-                     std::optional<std::string> low, std::optional<std::string> high)
+TKeyRange::TKeyRange(TDbfFile& table, int field, bool characterKeys, int keyLength,
+                     const CodePage& codePage, std::optional<std::string> low,
+                     std::optional<std::string> high)
     : field_(field) {
   const TDbfFieldDef& def = *table.DbfFieldDefs().Items(field);
   offset_ = def.Offset;
   size_ = def.Size();
-  prefix_ = IsTextLetter(def.NativeFieldType());
+  prefix_ = characterKeys && IsTextLetter(def.NativeFieldType());
+  if (!characterKeys) floatKey_ = std::make_unique<TIndexKey>(def, std::max(keyLength, 8), false);
   if (low) low_ = StoredBound(table, codePage, *low);
   if (high) high_ = StoredBound(table, codePage, *high);
 }
@@ -51,10 +54,20 @@ std::string TKeyRange::StoredBound(TDbfFile& table, const CodePage& codePage,
   if (def.IsBlob() || !converter.WriteCell(field_, cell, record.data(), error))
     throw EUsageError("the key bound \"" + bound + "\" does not fit field " + def.FieldName() +
                       (error.empty() ? "" : ": " + error));
+  if (floatKey_) {
+    floatKey_->Build(record.data(), key_);
+    return std::string(key_.begin(), key_.end());
+  }
   return std::string(reinterpret_cast<const char*>(record.data() + offset_), static_cast<size_t>(size_));
 }
 
+TKeyRange::~TKeyRange() = default;
+
 int TKeyRange::Compare(const uint8_t* record, const std::string& bound) const {
+  if (floatKey_) {
+    floatKey_->Build(record, key_);
+    return floatKey_->Compare(key_.data(), reinterpret_cast<const uint8_t*>(bound.data()));
+  }
   const size_t n = prefix_ ? bound.size() : static_cast<size_t>(size_);
   return std::memcmp(record + offset_, bound.data(), std::min(n, bound.size()));
 }

@@ -234,6 +234,10 @@ TEST(SelvDbfIndexKeys, FloatingPointKeyIndexesOfOtherProgramsWork) {
   };
   Save(dir.File("f.ndx"), makeIndex({{2, -1.5}, {3, 2.0}, {1, 3.0}}));
   EXPECT_EQ(KeysOf(table, dir.File("f.ndx")), "A\n-1.5\n2.0\n3.0\n");
+  // Bounds compare as values here: text would put -1.5 after 2.0.
+  ToolResult range = RunTool({"dump", table, "--index", dir.File("f.ndx"), "--low", "-2", "--high", "2",
+                              "--format", "tsv"});
+  EXPECT_EQ(range.Out, "A\n-1.5\n2.0\n") << range.Err;
   ToolResult check = RunTool({"check", table, dir.File("f.ndx")});
   EXPECT_EQ(check.ExitCode, 0) << check.Out;
   ToolResult info = RunTool({"info", table});
