@@ -10,7 +10,17 @@ std::string TTableHandle::TablePath(const std::string& path) {
 }
 
 TTableHandle::TTableHandle(const std::string& path, bool readOnly) {
-  table_ = DbfDatabase().OpenTable(path, false, false, readOnly);
+  try {
+    table_ = DbfDatabase().OpenTable(path, false, false, readOnly);
+  } catch (const Exception& e) {
+    // Some of the engine's own texts ("Invalid field count : 0 ...") do not
+    // name the file; the tool's one-line errors always do.
+    const std::string message = e.message();
+    if (message.find(UpperCaseAscii(TablePath(path))) != std::string::npos ||
+        message.find(TablePath(path)) != std::string::npos)
+      throw;
+    throw Exception(TablePath(path) + ": " + message);
+  }
   path_ = table_->PathName();
   if (table_->HeaderSize() == 0 || table_->DbfFieldDefs().Count() == 0) {
     DbfDatabase().CloseTable(table_);

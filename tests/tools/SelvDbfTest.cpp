@@ -125,7 +125,14 @@ TEST_F(SelvDbf, CommandLineUsageAndHelp) {
 
 TEST_F(SelvDbf, FailuresNameTheFileOnOneLine) {
   WriteText(File("empty.dbf"), "");
+  // A header whose length (33) leaves no room for a descriptor.
+  std::string noFields(34, '\0');
+  noFields[0] = 0x03;
+  noFields[8] = 33;
+  noFields[10] = 1;
+  WriteText(File("nofields.dbf"), noFields);
   const std::vector<UsageCase> cases = {
+      {{"info", File("nofields.dbf")}, 1, "", "nofields.dbf: Invalid field count : 0"},
       {{"dump", File("missing.dbf")}, 1, "", "MISSING.DBF"},
       {{"info", File("missing")}, 1, "", "Table file not found"},
       {{"dump", File("empty.dbf")}, 1, "", "empty.dbf: not a table"},
