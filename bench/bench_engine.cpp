@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GlossaryFields.h"
 #include "dbf/TDbfFile.h"
 
 namespace {
@@ -36,17 +37,7 @@ class BenchTable {
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "bench.dbf").string();
     TDbfFile table(path_, true, true, false);
-    TDbfFieldDefs defs;
-    auto add = [&](const char* name, char letter, int size) {
-      TDbfFieldDef* d = defs.Add();
-      d->SetFieldName(name);
-      d->SetSize(size);
-      d->SetNativeFieldType(letter);
-    };
-    add("KEY", 'N', 10);
-    add("TTITLE", 'C', 50);
-    add("TDETAIL", 'M', 10);
-    table.CreateTable(defs);
+    table.CreateTable(GlossaryFieldDefs());
     std::vector<uint8_t> image(static_cast<size_t>(table.RecordSize()));
     for (int n = 1; n <= kRecords; ++n) {
       table.InitRecord(image.data());

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GlossaryFields.h"
 #include "dbf/TDBTFile.h"
 #include "dbf/TDbfFile.h"
 
@@ -101,17 +102,7 @@ class BenchData {
   double Append(const std::string& path) const {
     const auto start = Clock::now();
     TDbfFile table(path, true, true, false);
-    TDbfFieldDefs defs;
-    const auto add = [&](const char* name, char letter, int size) {
-      TDbfFieldDef* d = defs.Add();
-      d->SetFieldName(name);
-      d->SetSize(size);
-      d->SetNativeFieldType(letter);
-    };
-    add("KEY", 'N', 10);
-    add("TTITLE", 'C', 50);
-    add("TDETAIL", 'M', 10);
-    table.CreateTable(defs);
+    table.CreateTable(GlossaryFieldDefs());
     std::vector<uint8_t> image(static_cast<size_t>(table.RecordSize()));
     for (const TRecordValues& r : records_) {
       table.InitRecord(image.data());

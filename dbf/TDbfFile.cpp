@@ -23,7 +23,8 @@ constexpr int kMaxCreatedFieldCount = 2046;  // 32 * 2046 + 33 is the last that 
 constexpr uint8_t kTerminator = 0x0D;
 constexpr uint8_t kEndMark = 0x1A;
 
-uint8_t FormatLevelOf(uint8_t version) {
+// 0 for version bytes the engine does not know.
+uint8_t KnownLevel(uint8_t version) {
   switch (version) {
     case 0x03: return 3;
     case 0x04: return 5;
@@ -34,7 +35,7 @@ uint8_t FormatLevelOf(uint8_t version) {
     case 0x8C: return 5;
     case 0x8E: return 3;
     case 0xF5: return 6;
-    default: return 3;
+    default: return 0;
   }
 }
 
@@ -48,6 +49,13 @@ std::string DescriptorName(const uint8_t* p, size_t width) {
 }
 
 }  // namespace
+
+uint8_t TDbfFile::FormatLevelOf(uint8_t version) {
+  const uint8_t level = KnownLevel(version);
+  return level ? level : 3;
+}
+
+bool TDbfFile::IsKnownVersion(uint8_t version) { return KnownLevel(version) != 0; }
 
 uint32_t SwapInt32(uint32_t value) { return __builtin_bswap32(value); }
 uint64_t SwapInt64(uint64_t value) { return __builtin_bswap64(value); }

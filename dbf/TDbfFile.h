@@ -56,6 +56,11 @@ class TDbfFile : public TPagedFile {
                    bool autoCreate, bool rebuild);
   void FillIndex(TIndexFile* indexFile);
 
+  // The format level a version byte stands for (3 for unknown bytes), and
+  // whether the byte is one the engine knows.
+  static uint8_t FormatLevelOf(uint8_t version);
+  static bool IsKnownVersion(uint8_t version);
+
   int32_t UseCount = 0;
   uint8_t FormatLevel() const { return formatLevel_; }
   TDbfFieldDefs& DbfFieldDefs() { return fieldDefs_; }

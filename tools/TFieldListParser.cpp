@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "tools/EUsageError.h"
+#include "tools/FieldWidths.h"
 
 namespace {
 
@@ -26,17 +27,6 @@ bool ParseNumber(const std::string& text, int& value) {
     value = value * 10 + (c - '0');
   }
   return true;
-}
-
-int FixedWidth(char letter) {
-  switch (letter) {
-    case 'D': return 8;
-    case 'L': return 1;
-    case 'M': case 'B': case 'G': return 10;
-    case 'I': case '+': return 4;
-    case 'O': case '@': return 8;
-    default: return 0;
-  }
 }
 
 bool ValidName(const std::string& name) {

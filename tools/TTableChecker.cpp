@@ -4,54 +4,22 @@
 #include <cstring>
 #include <set>
 
+#include "dbf/ByteOrder.h"
 #include "dbf/TDBTFile.h"
 #include "dbf/TDbfFile.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/TFileStream.h"
+#include "tools/FieldWidths.h"
 
 namespace {
 
 constexpr size_t kMaxReported = 50;
 
-int Word(const uint8_t* p) { return p[0] | p[1] << 8; }
-
-uint32_t UInt32At(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 std::string Hex(uint8_t value) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "0x%02X", value);
   return buf;
-}
-
-bool KnownVersion(uint8_t v) {
-  for (uint8_t known : {0x03, 0x04, 0x30, 0x7B, 0x83, 0x8B, 0x8C, 0x8E, 0xF5})
-    if (v == known) return true;
-  return false;
-}
-
-int Level(uint8_t v) {
-  switch (v) {
-    case 0x04: case 0x8C: return 5;
-    case 0x30: return 7;
-    case 0x83: return 2;
-    case 0xF5: return 6;
-    default: return 3;
-  }
-}
-
-// The width a type letter requires; 0 when it has a range instead.
-int FixedWidth(char letter) {
-  switch (letter) {
-    case 'D': return 8;
-    case 'L': return 1;
-    case 'M': case 'B': case 'G': return 10;
-    case 'I': case '+': return 4;
-    case 'O': case '@': return 8;
-    default: return 0;
-  }
 }
 
 }  // namespace
@@ -76,13 +44,13 @@ bool TTableChecker::CheckHeader(std::vector<std::string>& problems) {
   }
   file.ReadAt(0, prefix, sizeof prefix);
   const uint8_t version = prefix[0];
-  if (!KnownVersion(version)) Problem(problems, at + "unknown version byte " + Hex(version));
+  if (!TDbfFile::IsKnownVersion(version)) Problem(problems, at + "unknown version byte " + Hex(version));
   if (prefix[2] < 1 || prefix[2] > 12 || prefix[3] < 1 || prefix[3] > 31)
     Problem(problems, at + "the date of the last update (" + std::to_string(1900 + prefix[1]) + "-" +
                           std::to_string(prefix[2]) + "-" + std::to_string(prefix[3]) + ") is not a date");
-  const int headerLength = Word(prefix + 8);
-  const int recordLength = Word(prefix + 10);
-  const bool longForm = Level(version) >= 5;
+  const int headerLength = LoadUInt16(prefix + 8);
+  const int recordLength = LoadUInt16(prefix + 10);
+  const bool longForm = TDbfFile::FormatLevelOf(version) >= 5;
   const int start = longForm ? 68 : 32;
   const int descriptorSize = longForm ? 48 : 32;
   if (headerLength < start + descriptorSize + 1) {
@@ -153,7 +121,7 @@ bool TTableChecker::CheckHeader(std::vector<std::string>& problems) {
     const int64_t body = size - headerLength;
     const int64_t records = body / sum;
     const int64_t rest = body % sum;
-    const uint32_t stored = UInt32At(prefix + 4);
+    const uint32_t stored = static_cast<uint32_t>(LoadInt32(prefix + 4));
     if (stored != records)
       Problem(problems, at + "the header counts " + std::to_string(stored) + " records, the file holds " +
                             std::to_string(records));
@@ -202,7 +170,7 @@ void TTableChecker::CheckMemo(TDbfFile& table, int field, int32_t recNo, const u
       Problem(problems, where + "memo block " + std::to_string(block) + " does not start a memo");
       return;
     }
-    const int64_t length = UInt32At(head + 4);
+    const int64_t length = static_cast<uint32_t>(LoadInt32(head + 4));
     if (length < 8 || block * blockSize + length > memoFileSize_) {
       Problem(problems, where + "the memo at block " + std::to_string(block) + " claims " + std::to_string(length - 8) +
                             " bytes and runs past the end of the memo file");

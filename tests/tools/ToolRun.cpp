@@ -26,6 +26,21 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
+// In a forked child: puts |in|, |out| and |err| on the standard streams and
+// runs |program|; never returns.
+[[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& args,
+                            int in, int out, int err) {
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
 }  // namespace
 
 ToolResult RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -38,18 +53,8 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
   ToolResult result;
   const pid_t pid = fork();
   if (pid == 0) {
-    const int in = open(inPath.c_str(), O_RDONLY);
-    const int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
-    const int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ExecChild(program, args, open(inPath.c_str(), O_RDONLY),
+              open(outPath.c_str(), O_WRONLY | O_TRUNC), open(errPath.c_str(), O_WRONLY | O_TRUNC));
   }
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid)
@@ -74,17 +79,8 @@ ToolResult RunToolOnTerminal(const std::vector<std::string>& args) {
   const std::string program = SELVDBF_PATH;
   const pid_t pid = fork();
   if (pid == 0) {
-    const int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
     const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(slave, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ExecChild(program, args, null, null, open(slaveName.c_str(), O_RDWR | O_NOCTTY));
   }
   // The terminal is read while the child runs, so that it never blocks on a
   // full terminal buffer; reading ends when the child has gone (EIO).
