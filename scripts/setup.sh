@@ -8,6 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread python3-icu
+  qt6-base-dev
 )
 
 missing=()
