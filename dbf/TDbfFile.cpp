@@ -22,6 +22,8 @@ constexpr int kMaxFieldCount = 4095;
 constexpr int kMaxCreatedFieldCount = 2046;  // 32 * 2046 + 33 is the last that fits 16 bits
 constexpr uint8_t kTerminator = 0x0D;
 constexpr uint8_t kEndMark = 0x1A;
+constexpr uint8_t kVersionPlain = 0x03;
+constexpr uint8_t kVersionWithMemo = 0x8B;
 // Records and the end mark must lie within the signed 32-bit offsets.
 constexpr int64_t kMaxTableBytes = std::numeric_limits<int32_t>::max();
 
@@ -207,7 +209,11 @@ void TDbfFile::CreateTable(const TDbfFieldDefs& fieldDefs, const std::string& me
   // longer header would otherwise be counted as records.
   Stream()->SetSize(0);
   std::vector<uint8_t> header(static_cast<size_t>(headerLength), 0);
-  header[0] = 0x03;
+  // The memo file holds dBase IV memo blocks (length-prefixed), which other
+  // programs look for only under the version byte that says so.
+  bool memos = false;
+  for (int i = 0; i < count; ++i) memos = memos || fieldDefs.Items(i)->IsBlob();
+  header[0] = memos ? kVersionWithMemo : kVersionPlain;
   header[8] = static_cast<uint8_t>(headerLength);
   header[9] = static_cast<uint8_t>(headerLength >> 8);
   header[10] = static_cast<uint8_t>(recordLength);

@@ -144,6 +144,37 @@ TEST_F(TDbfFileTest, CreateTableWritesHeaderDescriptorsAndEndMark) {
   EXPECT_EQ(reopened->RecordSize(), 32);
 }
 
+// A table with memo fields says so in its version byte (dBase IV memo
+// blocks), which other programs need to find its memos; both read as level 3.
+TEST_F(TDbfFileTest, CreateTableVersionByteSaysWhetherThereAreMemos) {
+  const struct {
+    char letter;
+    int width;
+    uint8_t version;
+  } cases[] = {{'C', 10, 0x03}, {'N', 5, 0x03}, {'M', 10, 0x8B}, {'B', 10, 0x8B}, {'G', 10, 0x8B}};
+  for (const auto& c : cases) {
+    WriteBytes(path, {});
+    TDbfFieldDefs defs;
+    TDbfFieldDef* key = defs.Add();
+    key->SetFieldName("KEY");
+    key->SetNativeFieldType('C');
+    key->SetSize(4);
+    TDbfFieldDef* other = defs.Add();
+    other->SetFieldName("OTHER");
+    other->SetNativeFieldType(c.letter);
+    other->SetSize(c.width);
+    {
+      TDbfFile table(path, false, true, false);
+      table.CreateTable(defs);
+      EXPECT_EQ(table.FormatLevel(), 3) << c.letter;
+    }
+    EXPECT_EQ(ReadBytes(path)[0], c.version) << c.letter;
+    auto reopened = Open(true);
+    EXPECT_EQ(reopened->FormatLevel(), 3) << c.letter;
+    EXPECT_EQ(reopened->MemoFile() != nullptr, c.version == 0x8B) << c.letter;
+  }
+}
+
 TEST_F(TDbfFileTest, CreateTableRefusesStructuresThatDoNotFitAndWritesNothing) {
   auto defsOf = [](int count, int width) {
     TDbfFieldDefs defs;
