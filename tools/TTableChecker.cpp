@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/TFileStream.h"
 #include "tools/FieldWidths.h"
+#include "tools/TTableFormat.h"
 
 namespace {
 
@@ -44,7 +45,11 @@ bool TTableChecker::CheckHeader(std::vector<std::string>& problems) {
   }
   file.ReadAt(0, prefix, sizeof prefix);
   const uint8_t version = prefix[0];
-  if (!TDbfFile::IsKnownVersion(version)) Problem(problems, at + "unknown version byte " + Hex(version));
+  const std::string refusal = TTableFormat::Refusal(path_);
+  if (!refusal.empty()) {
+    Problem(problems, at + refusal);
+    return false;
+  }
   if (prefix[2] < 1 || prefix[2] > 12 || prefix[3] < 1 || prefix[3] > 31)
     Problem(problems, at + "the date of the last update (" + std::to_string(1900 + prefix[1]) + "-" +
                           std::to_string(prefix[2]) + "-" + std::to_string(prefix[3]) + ") is not a date");
