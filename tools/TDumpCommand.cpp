@@ -133,12 +133,12 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
     TIndexWalk walk(table, a.Value("index"));
     TKeyRange range(table, walk.KeyField(), walk.CharacterKeys(), walk.KeyLength(), *codePage, low, high);
     int64_t done = 0;
-    for (int32_t r = walk.First(); r > 0; r = walk.Next()) {
+    for (int32_t r = walk.First(range.SeekKey()); r > 0; r = walk.Next()) {
       progress.Update(++done);
       if (r > count) continue;
       table.ReadRecord(r, record.data());
-      if (range.BelowLow(record.data())) continue;
-      if (range.AboveHigh(record.data())) break;
+      if (range.PastEnd(record.data())) break;
+      if (!range.Includes(record.data())) continue;
       emit();
     }
   }
