@@ -171,6 +171,23 @@ TEST_F(SelvDbfFormat, CommandsAgreeOnVersionBytesAndNameForeignFormats) {
   }
 }
 
+// Only the terminator missing: the table is read, and check names just that.
+TEST_F(SelvDbfFormat, TableWithoutItsTerminatorIsRead) {
+  Bytes bytes = MakeDbf(0x03, {{"NAME", 'C', 10}, {"QTY", 'N', 5}});
+  bytes.resize(96);
+  WriteBytes(File("t.dbf"), bytes);
+  ToolResult dump = RunTool({"dump", File("t.dbf")});
+  EXPECT_EQ(dump.ExitCode, 0) << dump.Err;
+  EXPECT_EQ(dump.Out, "");
+  EXPECT_EQ(RunTool({"info", File("t.dbf")}).ExitCode, 0);
+  ToolResult check = RunTool({"check", File("t.dbf")});
+  EXPECT_EQ(check.Out, File("t.dbf") + ": no terminator (0x0D) after the field descriptors\n");
+  bytes.resize(95);
+  WriteBytes(File("t.dbf"), bytes);
+  EXPECT_TRUE(Contains(RunTool({"check", File("t.dbf")}).Out, "beyond the end of the file"));
+  EXPECT_TRUE(Contains(RunTool({"dump", File("t.dbf")}).Err, "cut short"));
+}
+
 TEST_F(SelvDbfFormat, NoIndexOnMemoFields) {
   WriteText("in.jsonl", "{\"K\":1,\"M\":\"text\",\"B\":\"AAE=\"}\n");
   ToolResult r = RunTool({"import", File("t.dbf"), "--from", File("in.jsonl"), "--fields", "K:N:5,M:M,B:B,G:G"});
