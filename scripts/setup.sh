@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dbfread python3-icu
+  python3 python3-dbfread python3-icu libdbd-xbase-perl
   qt6-base-dev
 )
 

@@ -158,6 +158,12 @@ TEST_F(SelvDbfIndex, CheckFindsDamage) {
       {"index key field", [](Bytes&, Bytes&, Bytes& x) { x.replace(24, 5, "NOPE\0", 5); },
        "the key field \"NOPE\" is not a field of the table"},
       {"index entry size", [](Bytes&, Bytes&, Bytes& x) { x[18] = 20; }, "the entry size 20 is not the key length 50 + 8"},
+      // 32769 keys of 65535 bytes: the product passes 2^31.
+      {"index layout beyond 32 bits",
+       [](Bytes&, Bytes&, Bytes& x) {
+         x[12] = '\xF7', x[13] = '\xFF', x[14] = '\x01', x[15] = '\x80', x[18] = '\xFF', x[19] = '\xFF';
+       },
+       "32769 keys per page do not fit a 512-byte page"},
       {"index root", [](Bytes&, Bytes&, Bytes& x) { x[0] = 120; }, "root page 120 is not among the allocated pages"},
   };
   const Bytes dbf = Load(Table()), dbt = Load(dir_.File("g.dbt")), ndx = Load(Ndx());
@@ -198,7 +204,8 @@ TEST(SelvDbfIndexKeys, ByteCodedFieldsOrderByValue) {
   std::ofstream(dir.File("in.csv"), std::ios::binary)
       << "A,B\n1,2024-01-01T00:00:00\n-7,\n256,2000-01-01T10:00:00\n0,1999-12-31T23:59:59.500\n";
   const std::string table = dir.File("t.dbf");
-  ASSERT_EQ(RunTool({"import", table, "--from", dir.File("in.csv"), "--fields", "A:I,B:@"}).ExitCode, 0);
+  ASSERT_EQ(RunTool({"import", table, "--from", dir.File("in.csv"), "--fields", "A:I,B:@",
+                     "--allow-native-types"}).ExitCode, 0);
   ASSERT_EQ(RunTool({"index", table, dir.File("a.ndx"), "--field", "A"}).ExitCode, 0);
   ASSERT_EQ(RunTool({"index", table, dir.File("b.ndx"), "--field", "B"}).ExitCode, 0);
   EXPECT_EQ(KeysOf(table, dir.File("a.ndx")), "A\n-7\n0\n1\n256\n");
