@@ -104,7 +104,8 @@ int TCheckCommand::Run(const std::vector<std::string>& args) {
         }
       }
     } catch (const Exception& e) {
-      problems.push_back(path + ": " + e.what());
+      const std::string message = e.what();
+      problems.push_back(message.rfind(path + ": ", 0) == 0 ? message : path + ": " + message);
     }
   }
   std::string out;

@@ -147,6 +147,13 @@ TFieldConverter::TFieldConverter(TDbfFile& table, const CodePage& codePage, bool
   text_.resize(static_cast<size_t>(longest) + 1);
 }
 
+TFieldConverter::~TFieldConverter() = default;
+
+void TFieldConverter::OnMemoFault(MemoFaultHandler handler) {
+  memoFault_ = std::move(handler);
+  if (table_.MemoFile()) memoProbe_ = std::make_unique<TMemoProbe>(*table_.MemoFile());
+}
+
 bool TFieldConverter::NormalizeNumber(std::string_view text, std::string& out) {
   TNumberParts parts;
   if (!SplitNumber(text, parts)) return false;
@@ -335,7 +342,13 @@ void TFieldConverter::ReadMemoCell(int field, const TDbfFieldDef& def, const uin
     return;
   }
   bytes_.clear();
-  if (block != 0 && table_.MemoFile()) table_.MemoFile()->ReadMemo(block, bytes_);
+  if (block != 0 && table_.MemoFile()) {
+    table_.MemoFile()->ReadMemo(block, bytes_);
+    std::string what;
+    TMemoProbe::Fault fault = TMemoProbe::Fault::kNone;
+    if (memoProbe_ && block > 0) fault = memoProbe_->Examine(block, bytes_.size(), what);
+    if (fault != TMemoProbe::Fault::kNone) memoFault_(fault, "field " + def.FieldName() + ": " + what);
+  }
   if (def.NativeFieldType() == 'M') {
     Decode(bytes_, cell);
   } else {

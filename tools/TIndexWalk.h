@@ -26,6 +26,10 @@ class TIndexWalk {
   // and their length.
   bool CharacterKeys() const;
   int KeyLength() const;
+  // The index file as found.
+  const std::string& Path() const { return path_; }
+  // The stored key of the entry last returned by First or Next.
+  const uint8_t* CurrentKey() const;
   // Record number of the first / next entry; 0 after the last.
   int32_t First();
   int32_t Next();
@@ -35,4 +39,5 @@ class TIndexWalk {
   TIndexFile* index_ = nullptr;
   std::unique_ptr<TVirtualCursor> cursor_;
   int keyField_ = -1;
+  std::string path_;
 };
