@@ -48,6 +48,10 @@ class TFieldConverter {
 
   int64_t UndecodableFields() const { return undecodable_; }
 
+  // A logical in any of the forms people write: true/false, T/F, Y/N, 1/0,
+  // in any letter case, as text or (1/0) a number; JSON true and false.
+  static bool ParseLogical(const TCell& cell, uint16_t& value);
+
   // Canonical JSON number text of a stored number ("  -0012.50" ->
   // "-12.50"); false when |text| is not a plain decimal number.
   static bool NormalizeNumber(std::string_view text, std::string& out);

@@ -171,11 +171,10 @@ int TImportCommand::Write(const std::string& target, const TDbfFieldDefs& defs, 
         for (size_t k = 0; k < in.Cells.size(); ++k) {
           const TCell& cell = in.Cells[k];
           if (columns[k] == kDeletedColumn) {
-            const bool isBool = cell.kind == TCell::Kind::kBool ||
-                                (cell.kind == TCell::Kind::kString && format != "jsonl");
-            if (cell.kind == TCell::Kind::kNull || (isBool && cell.Text == "false")) continue;
-            if (isBool && cell.Text == "true") {
-              record[0] = '*';
+            uint16_t deleted = 0;
+            if (cell.kind == TCell::Kind::kNull) continue;
+            if (TFieldConverter::ParseLogical(cell, deleted)) {
+              if (deleted) record[0] = '*';
               continue;
             }
             report(in.Line, "_deleted: true or false was expected");
