@@ -56,7 +56,10 @@ void TNewTable::Commit(const std::string& target) {
   DbfDatabase().CloseTable(table_);
   table_ = nullptr;
   TFileReplacement replacement;
-  replacement.Add(memoPath_, MemoTarget(target));
+  // The memo file beside an existing table is part of it and goes with it;
+  // one beside no table is left alone unless the new memo file takes its
+  // place.
+  if (!memoPath_.empty() || FindExistingPath(target)) replacement.Add(memoPath_, MemoTarget(target));
   replacement.Add(tablePath_, target);
   replacement.Commit();
   committed_ = true;
