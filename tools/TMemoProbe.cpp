@@ -23,6 +23,10 @@ TMemoProbe::Fault TMemoProbe::Examine(int64_t block, size_t length, std::string&
     }
     return Fault::kNone;
   }
+  // The engine stops reading where the stored length ends or the file does:
+  // a memo it read that ends before the file is whole, and its block header
+  // need not be read again.
+  if (length > 0 && offset + 8 + static_cast<int64_t>(length) < fileSize_) return Fault::kNone;
   uint8_t head[8] = {};
   if (memo_.Stream()->ReadAt(offset, head, sizeof head) < sizeof head ||
       head[0] != 0xFF || head[1] != 0xFF || head[2] != 0x08 || head[3] != 0x00) {
