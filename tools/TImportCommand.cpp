@@ -14,8 +14,8 @@
 #include "tools/EUsageError.h"
 #include "tools/TArguments.h"
 #include "tools/TFieldConverter.h"
-#include "tools/TFileReplacement.h"
 #include "tools/TFieldListParser.h"
+#include "tools/TFileReplacement.h"
 #include "tools/TInputSource.h"
 #include "tools/TNewTable.h"
 #include "tools/TProgressBar.h"
@@ -93,7 +93,8 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
   } catch (const Exception& e) {
     const std::string temp = TNewTable::TempPath(target);
     std::string message = TFileReplacement::NamingTarget(e.what(), temp, target);
-    message = TFileReplacement::NamingTarget(message, ChangeFileExt(temp, ExtensionLike(temp, ".dbt")), TNewTable::MemoTarget(target));
+    const std::string tempMemo = ChangeFileExt(temp, ExtensionLike(temp, ".dbt"));
+    message = TFileReplacement::NamingTarget(message, tempMemo, TNewTable::MemoTarget(target));
     throw Exception(message);
   }
 }

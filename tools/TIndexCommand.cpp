@@ -15,8 +15,8 @@
 #include "tools/EUsageError.h"
 #include "tools/TArguments.h"
 #include "tools/TFileReplacement.h"
-#include "tools/TSignalCleanup.h"
 #include "tools/TProgressBar.h"
+#include "tools/TSignalCleanup.h"
 #include "tools/TTableHandle.h"
 
 std::string TIndexCommand::Help() const {
