@@ -248,6 +248,9 @@ bool ReadFieldValue(const TDbfFieldDef& def, TFieldType type, void* dest, const 
   if (type != ftString || trimLeadingBlanks)
     while (first < last && IsBlank(*first)) ++first;
   if (first == last) return false;
+  // '?' is the format's mark of a logical that was never set: no value, not
+  // false.
+  if (letter == 'L' && last - first == 1 && *first == '?') return false;
   if (!dest) return true;
 
   const char* text = reinterpret_cast<const char*>(first);

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+# Only the tool is built: tests and benchmarks wait for scripts/test.sh.
+bash scripts/setup.sh selvdbf
 
 demo="$(mktemp -d)"
 trap 'rm -rf "$demo"' EXIT

@@ -104,7 +104,7 @@ bool TDelimitedReader::ReadTsvRow(int64_t& line) {
 bool TDelimitedReader::Next(TInputRecord& record) {
   int64_t line = 0;
   if (!headerRead_) {
-    if (!ReadRow(line)) return false;
+    if (!ReadRow(line)) throw EInputError(line, "the input is empty: a header row naming the fields was expected");
     names_.clear();
     for (size_t i = 0; i < cellCount_; ++i) {
       if (cells_[i].kind == TCell::Kind::kNull)

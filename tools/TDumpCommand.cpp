@@ -5,13 +5,16 @@
 #include <memory>
 #include <optional>
 
+#include "dbf/ByteOrder.h"
 #include "dbf/TDbfFile.h"
 #include "platform/CodePage.h"
 #include "platform/Exception.h"
 #include "tools/EUsageError.h"
 #include "tools/TArguments.h"
+#include "tools/TDumpProblems.h"
 #include "tools/TFieldConverter.h"
 #include "tools/TFieldListParser.h"
+#include "tools/TIndexKey.h"
 #include "tools/TIndexWalk.h"
 #include "tools/TKeyRange.h"
 #include "tools/TLanguageDriver.h"
@@ -103,13 +106,34 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
   if (withDeleted) names.push_back("_deleted");
   writer->Begin(names);
 
+  // What cannot be written as it is goes to standard error, once per kind,
+  // and makes the exit status 1.
+  TDumpProblems problems;
+  int32_t recNo = 0;
   TFieldConverter converter(table, *codePage);
+  converter.OnMemoFault([&](TMemoProbe::Fault fault, const std::string& what) {
+    problems.Add("memo " + std::to_string(static_cast<int>(fault)), "record " + std::to_string(recNo) + " " + what);
+  });
   std::vector<TCell> cells(names.size());
   std::vector<uint8_t> record(static_cast<size_t>(table.RecordSize()));
   const int32_t count = table.GetRecordCount();
+  // Only records that the file holds whole are read.
+  const int64_t held = table.Stream() && table.RecordSize() > 0
+                           ? std::max<int64_t>(0, table.Stream()->Size() - table.HeaderSize()) / table.RecordSize()
+                           : 0;
+  const int32_t readable = static_cast<int32_t>(std::min<int64_t>(count, held));
+  // The engine counts what the file holds (and corrects its copy of the
+  // header); the file's header says how many there should be.
+  uint8_t storedBytes[4] = {};
+  if (table.Stream()) table.Stream()->ReadAt(4, storedBytes, sizeof storedBytes);
+  const int64_t stored = static_cast<uint32_t>(LoadInt32(storedBytes));
+  if (readable < stored)
+    problems.Add("cut short", handle.Path() + ": the header counts " + std::to_string(stored) +
+                                  " records, the file holds " + std::to_string(held) + "; records " +
+                                  std::to_string(readable + 1) + " to " + std::to_string(stored) + " are missing");
   TProgressBar progress("dump", count, count >= kProgressThreshold);
 
-  // |record| holds the record to write.
+  // |record| holds record |recNo|, to write.
   const auto emit = [&]() {
     const bool deleted = record[0] != 0x20;
     if (deleted && !withDeleted) return;
@@ -122,7 +146,8 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
   };
 
   if (!a.Has("index")) {
-    for (int32_t r = 1; r <= count; ++r) {
+    for (int32_t r = 1; r <= readable; ++r) {
+      recNo = r;
       table.ReadRecord(r, record.data());
       emit();
       progress.Update(r);
@@ -133,11 +158,29 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
     if (a.Has("high")) high = a.Value("high");
     TIndexWalk walk(table, a.Value("index"));
     TKeyRange range(table, walk.KeyField(), walk.CharacterKeys(), walk.KeyLength(), *codePage, low, high);
+    // Every entry's key must be the key of its record: an index of another
+    // table (or an old one) would give wrong records.
+    const TIndexKey key(*defs.Items(walk.KeyField()), walk.KeyLength(), walk.CharacterKeys());
+    std::vector<uint8_t> expected;
     int64_t done = 0;
     for (int32_t r = walk.First(range.SeekKey()); r > 0; r = walk.Next()) {
       progress.Update(++done);
-      if (r > count) continue;
+      if (r > std::max<int64_t>(count, stored)) {
+        problems.Add("index beyond", walk.Path() + ": an entry names record " + std::to_string(r) +
+                                         ", beyond the table's " + std::to_string(std::max<int64_t>(count, stored)) +
+                                         " records");
+        continue;
+      }
+      if (r > readable) continue;
+      recNo = r;
       table.ReadRecord(r, record.data());
+      key.Build(record.data(), expected);
+      if (key.Compare(expected.data(), walk.CurrentKey()) != 0) {
+        problems.Add("index key", walk.Path() + ": the key of record " + std::to_string(r) +
+                                      " does not match its field " + defs.Items(walk.KeyField())->FieldName() +
+                                      " (the index belongs to another table, or is out of date)");
+        continue;
+      }
       if (range.PastEnd(record.data())) break;
       if (!range.Includes(record.data())) continue;
       emit();
@@ -149,5 +192,6 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
     std::cerr << "selvdbf dump: warning: " << converter.UndecodableFields()
               << " values held bytes that code page " << codePage->Name()
               << " does not define; they were written as U+FFFD\n";
-  return 0;
+  problems.Report(std::cerr, "selvdbf dump: ");
+  return problems.Any() ? 1 : 0;
 }

@@ -127,6 +127,27 @@ bool ParseInt32(std::string_view text, int32_t& value) {
   return ec == std::errc() && ptr == end;
 }
 
+}  // namespace
+
+bool TFieldConverter::ParseLogical(const TCell& cell, uint16_t& value) {
+  if (cell.kind == TCell::Kind::kBool) {
+    value = cell.Text == "true" ? 1 : 0;
+    return true;
+  }
+  if (cell.kind != TCell::Kind::kString && cell.kind != TCell::Kind::kNumber) return false;
+  static const char* const kTrue[] = {"true", "t", "y", "1"};
+  static const char* const kFalse[] = {"false", "f", "n", "0"};
+  std::string lower = cell.Text;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (const char* t : kTrue)
+    if (lower == t) return value = 1, true;
+  for (const char* f : kFalse)
+    if (lower == f) return value = 0, true;
+  return false;
+}
+
+namespace {
+
 bool IsTextLetter(char letter) {
   switch (letter) {
     case 'N': case 'F': case 'D': case 'L': case 'M': case 'B': case 'G':
@@ -145,6 +166,13 @@ TFieldConverter::TFieldConverter(TDbfFile& table, const CodePage& codePage, bool
   for (int i = 0; i < table.DbfFieldDefs().Count(); ++i)
     longest = std::max(longest, table.DbfFieldDefs().Items(i)->Size());
   text_.resize(static_cast<size_t>(longest) + 1);
+}
+
+TFieldConverter::~TFieldConverter() = default;
+
+void TFieldConverter::OnMemoFault(MemoFaultHandler handler) {
+  memoFault_ = std::move(handler);
+  if (table_.MemoFile()) memoProbe_ = std::make_unique<TMemoProbe>(*table_.MemoFile());
 }
 
 bool TFieldConverter::NormalizeNumber(std::string_view text, std::string& out) {
@@ -173,8 +201,19 @@ bool TFieldConverter::FormatNumber(std::string_view literal, int width, int deci
     error = "\"" + std::string(literal) + "\" is not a number";
     return false;
   }
+  // Beyond what a double holds the number is out of range whatever the
+  // field; below the field's reach it is refused as too many decimals.
+  double magnitude = 0;
+  {
+    const std::string copy(literal);
+    const auto result = std::from_chars(copy.data(), copy.data() + copy.size(), magnitude);
+    if (result.ec == std::errc::result_out_of_range && parts.Exponent > 0) {
+      error = std::string(literal) + " is out of range";
+      return false;
+    }
+  }
   if (parts.Exponent > 1000 || parts.Exponent < -1000) {
-    error = std::string(literal) + " does not fit the field";
+    error = std::string(literal) + (parts.Exponent > 0 ? " is out of range" : " does not fit the field");
     return false;
   }
   std::string digits(parts.IntDigits);
@@ -335,7 +374,13 @@ void TFieldConverter::ReadMemoCell(int field, const TDbfFieldDef& def, const uin
     return;
   }
   bytes_.clear();
-  if (block != 0 && table_.MemoFile()) table_.MemoFile()->ReadMemo(block, bytes_);
+  if (block != 0 && table_.MemoFile()) {
+    table_.MemoFile()->ReadMemo(block, bytes_);
+    std::string what;
+    TMemoProbe::Fault fault = TMemoProbe::Fault::kNone;
+    if (memoProbe_ && block > 0) fault = memoProbe_->Examine(block, bytes_.size(), what);
+    if (fault != TMemoProbe::Fault::kNone) memoFault_(fault, "field " + def.FieldName() + ": " + what);
+  }
   if (def.NativeFieldType() == 'M') {
     Decode(bytes_, cell);
   } else {
@@ -380,7 +425,6 @@ bool TFieldConverter::WriteCell(int field, const TCell& cell, uint8_t* record, s
   }
   const bool text = cell.kind == TCell::Kind::kString;
   const bool numberForm = cell.kind == TCell::Kind::kNumber || (text && textCells_);
-  const bool boolForm = cell.kind == TCell::Kind::kBool || (text && textCells_);
   if (IsTextLetter(letter)) {
     if (!text) {
       error = "a string was expected";
@@ -428,7 +472,9 @@ bool TFieldConverter::WriteCell(int field, const TCell& cell, uint8_t* record, s
       auto [ptr, ec] = std::from_chars(cell.Text.data(), end, value);
       if (!numberForm || !SplitNumber(cell.Text, parts) || ec != std::errc() || ptr != end ||
           !std::isfinite(value)) {
-        error = numberForm ? cell.Text + " is not a finite number" : "a number was expected";
+        error = !numberForm ? "a number was expected"
+                : ec == std::errc::result_out_of_range ? cell.Text + " is out of range"
+                                                       : cell.Text + " is not a finite number";
         return false;
       }
       // Negative zero would be stored as the blank form.
@@ -437,18 +483,18 @@ bool TFieldConverter::WriteCell(int field, const TCell& cell, uint8_t* record, s
       return true;
     }
     case 'L': {
-      if (!boolForm || (cell.Text != "true" && cell.Text != "false")) {
-        error = "true or false was expected";
+      uint16_t value = 0;
+      if (!ParseLogical(cell, value)) {
+        error = "true or false was expected" + (cell.kind == TCell::Kind::kString ? ", not \"" + cell.Text + "\"" : "");
         return false;
       }
-      const uint16_t value = cell.Text == "true" ? 1 : 0;
       table_.WriteFieldValue(field, ftBoolean, record, &value);
       return true;
     }
     case 'D': {
       const int32_t day = text ? ParseIsoDate(cell.Text) : 0;
       if (day == 0) {
-        error = "a date \"YYYY-MM-DD\" was expected";
+        error = "a date \"YYYY-MM-DD\" was expected" + (text ? ", not \"" + cell.Text + "\"" : "");
         return false;
       }
       table_.WriteFieldValue(field, ftDate, record, &day);
@@ -457,7 +503,7 @@ bool TFieldConverter::WriteCell(int field, const TCell& cell, uint8_t* record, s
     case '@': {
       double value = 0;
       if (!text || !ParseIsoDateTime(cell.Text, value)) {
-        error = "a date and time \"YYYY-MM-DDTHH:MM:SS\" was expected";
+        error = "a date and time \"YYYY-MM-DDTHH:MM:SS\" was expected" + (text ? ", not \"" + cell.Text + "\"" : "");
         return false;
       }
       table_.WriteFieldValue(field, ftDateTime, record, &value);

@@ -12,10 +12,13 @@
 // there a text cell may carry any of the typed forms.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/TCell.h"
+#include "tools/TMemoProbe.h"
 
 class CodePage;
 class TDbfFile;
@@ -25,6 +28,13 @@ class TFieldConverter {
  public:
   // |textCells|: cells of CSV/TSV input, which carry every form as text.
   TFieldConverter(TDbfFile& table, const CodePage& codePage, bool textCells = false);
+  ~TFieldConverter();
+
+  // Called by ReadCell for a memo that cannot be read whole (beyond the
+  // memo file, no memo at its block, cut short); the cell holds what could
+  // be read.  Without a handler memos are read as the engine reads them.
+  using MemoFaultHandler = std::function<void(TMemoProbe::Fault fault, const std::string& what)>;
+  void OnMemoFault(MemoFaultHandler handler);
 
   // The value of field |field| (0-based) of |record| as a cell.  Memo text is
   // read from the memo file.  Text bytes that the code page does not define
@@ -37,6 +47,10 @@ class TFieldConverter {
   bool WriteCell(int field, const TCell& cell, uint8_t* record, std::string& error);
 
   int64_t UndecodableFields() const { return undecodable_; }
+
+  // A logical in any of the forms people write: true/false, T/F, Y/N, 1/0,
+  // in any letter case, as text or (1/0) a number; JSON true and false.
+  static bool ParseLogical(const TCell& cell, uint16_t& value);
 
   // Canonical JSON number text of a stored number ("  -0012.50" ->
   // "-12.50"); false when |text| is not a plain decimal number.
@@ -57,6 +71,8 @@ class TFieldConverter {
   const CodePage& codePage_;
   bool textCells_;
   int64_t undecodable_ = 0;
+  MemoFaultHandler memoFault_;
+  std::unique_ptr<TMemoProbe> memoProbe_;
   std::vector<char> text_;  // string reads, Size + 1 bytes
   std::string bytes_;       // scratch
 };

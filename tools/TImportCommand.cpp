@@ -15,11 +15,13 @@
 #include "tools/TArguments.h"
 #include "tools/TFieldConverter.h"
 #include "tools/TFieldListParser.h"
+#include "tools/TFileReplacement.h"
 #include "tools/TInputSource.h"
 #include "tools/TLanguageDriver.h"
 #include "tools/TNewTable.h"
 #include "tools/TProgressBar.h"
 #include "tools/TRecordReader.h"
+#include "tools/TSignalCleanup.h"
 #include "tools/TTableHandle.h"
 
 namespace {
@@ -93,19 +95,42 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
     throw EUsageError(e.what());
   }
 
-  const std::string target = TTableHandle::TablePath(a.Positional()[0]);
-  if (FindExistingPath(target) && !a.Has("force"))
+  // An existing table in any letter case is the target, as everywhere.
+  const std::string spelled = TTableHandle::TablePath(a.Positional()[0]);
+  const std::optional<std::string> existing = FindExistingPath(spelled);
+  const std::string target = existing.value_or(spelled);
+  if (existing && !a.Has("force"))
     throw Exception(target + ": the table exists already (--force replaces it)");
+  if (existing) {
+    TFileReplacement::CheckReplaceable(target);
+    TFileReplacement::CheckReplaceable(TNewTable::MemoTarget(target));
+  }
 
+  try {
+    return Write(target, defs, from, format, *codePage);
+  } catch (const EUsageError&) {
+    throw;
+  } catch (const Exception& e) {
+    const std::string temp = TNewTable::TempPath(target);
+    std::string message = TFileReplacement::NamingTarget(e.what(), temp, target);
+    const std::string tempMemo = ChangeFileExt(temp, ExtensionLike(temp, ".dbt"));
+    message = TFileReplacement::NamingTarget(message, tempMemo, TNewTable::MemoTarget(target));
+    throw Exception(message);
+  }
+}
+
+int TImportCommand::Write(const std::string& target, const TDbfFieldDefs& defs, const std::string& from,
+                          const std::string& format, const CodePage& codePage) {
   TInputSource input(from);
   std::unique_ptr<TRecordReader> reader = TRecordReader::Create(format, input);
   if (!reader) throw EUsageError("unknown format \"" + format + "\" (jsonl, csv or tsv)");
 
-  TNewTable newTable(target, defs);
+  TSignalCleanup cleanup;
+  TNewTable newTable(target, defs, &cleanup);
   TDbfFile& table = newTable.Table();
   // Written with the header when the table is put in place.
-  table.Header()[TLanguageDriver::kOffset] = TLanguageDriver::ByteFor(codePage->Name());
-  TFieldConverter converter(table, *codePage, format != "jsonl");
+  table.Header()[TLanguageDriver::kOffset] = TLanguageDriver::ByteFor(codePage.Name());
+  TFieldConverter converter(table, codePage, format != "jsonl");
   std::vector<uint8_t> record(static_cast<size_t>(table.RecordSize()));
   std::map<std::string, int> fieldByName;
   for (int i = 0; i < table.DbfFieldDefs().Count(); ++i)
@@ -169,11 +194,10 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
         for (size_t k = 0; k < in.Cells.size(); ++k) {
           const TCell& cell = in.Cells[k];
           if (columns[k] == kDeletedColumn) {
-            const bool isBool = cell.kind == TCell::Kind::kBool ||
-                                (cell.kind == TCell::Kind::kString && format != "jsonl");
-            if (cell.kind == TCell::Kind::kNull || (isBool && cell.Text == "false")) continue;
-            if (isBool && cell.Text == "true") {
-              record[0] = '*';
+            uint16_t deleted = 0;
+            if (cell.kind == TCell::Kind::kNull) continue;
+            if (TFieldConverter::ParseLogical(cell, deleted)) {
+              if (deleted) record[0] = '*';
               continue;
             }
             report(in.Line, "_deleted: true or false was expected");
@@ -210,7 +234,10 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
     std::cerr << "selvdbf import: nothing was written to " << target << "\n";
     return 1;
   }
+  cleanup.EnterFinalSteps();
   newTable.Commit(target);
+  cleanup.Clear();
+  cleanup.LeaveFinalSteps();
   std::cout << "imported " << imported << " records into " << target << "\n" << std::flush;
   return 0;
 }

@@ -10,6 +10,9 @@
 
 #include "tools/TCommand.h"
 
+class CodePage;
+class TDbfFieldDefs;
+
 class TImportCommand : public TCommand {
  public:
   std::string Name() const override { return "import"; }
@@ -18,6 +21,10 @@ class TImportCommand : public TCommand {
   int Run(const std::vector<std::string>& args) override;
 
  private:
+  // Reads the input into a new table and puts it in place of |target|.
+  int Write(const std::string& target, const TDbfFieldDefs& defs, const std::string& from,
+            const std::string& format, const CodePage& codePage);
+
   // Reports at most this many faults before giving up.
   static constexpr size_t kMaxErrors = 20;
 };

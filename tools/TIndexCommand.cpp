@@ -14,7 +14,9 @@
 #include "platform/Paths.h"
 #include "tools/EUsageError.h"
 #include "tools/TArguments.h"
+#include "tools/TFileReplacement.h"
 #include "tools/TProgressBar.h"
+#include "tools/TSignalCleanup.h"
 #include "tools/TTableHandle.h"
 
 std::string TIndexCommand::Help() const {
@@ -31,10 +33,12 @@ int TIndexCommand::Run(const std::vector<std::string>& args) {
     std::cout << Help() << std::flush;
     return 0;
   }
-  a.RequirePositional(2, 2, "TABLE and NDXFILE");
+  a.RequirePositional(1, 2, "TABLE and NDXFILE");
+  if (a.Positional().size() < 2) throw EUsageError("missing NDXFILE");
   if (!a.Has("field")) throw EUsageError("--field NAME is needed");
   const std::string field = a.Value("field");
   const std::string target = FindExistingPath(a.Positional()[1]).value_or(a.Positional()[1]);
+  TFileReplacement::CheckReplaceable(target);
 
   TTableHandle handle(a.Positional()[0], true);
   TDbfFile& table = handle.Table();
@@ -50,7 +54,8 @@ int TIndexCommand::Run(const std::vector<std::string>& args) {
   const std::string temp = target.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." +
                            target.substr(slash == std::string::npos ? 0 : slash + 1) + ".build-" +
                            std::to_string(::getpid());
-  bool built = false;
+  TSignalCleanup cleanup;
+  cleanup.Add(temp);
   try {
     // The engine's own steps for a new index: create, header for the key
     // field, empty tree, then the key of every record through a cursor.
@@ -67,15 +72,25 @@ int TIndexCommand::Run(const std::vector<std::string>& args) {
       progress.Update(r);
     }
     progress.Finish();
-    built = true;
+  } catch (const Exception& e) {
+    std::remove(temp.c_str());
+    // The user knows the index by its own name, not the temporary one.
+    throw Exception(TFileReplacement::NamingTarget(e.what(), temp, target));
   } catch (...) {
     std::remove(temp.c_str());
     throw;
   }
-  if (built && std::rename(temp.c_str(), target.c_str()) != 0) {
+  cleanup.EnterFinalSteps();
+  try {
+    TFileReplacement replacement;
+    replacement.Add(temp, target);
+    replacement.Commit();
+  } catch (...) {
     std::remove(temp.c_str());
-    throw Exception(target + ": cannot put the index in place");
+    throw;
   }
+  cleanup.Clear();
+  cleanup.LeaveFinalSteps();
   std::cout << "indexed " << table.GetRecordCount() << " records of " << handle.Path() << " on "
             << def.FieldName() << " into " << target << "\n"
             << std::flush;

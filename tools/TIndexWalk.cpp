@@ -3,6 +3,7 @@
 #include "dbf/TDbfFile.h"
 #include "dbf/TIndexCursor.h"
 #include "dbf/TIndexFile.h"
+#include "dbf/TIndexPage.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "tools/TTableHandle.h"
@@ -11,11 +12,18 @@ TIndexWalk::TIndexWalk(TDbfFile& table, const std::string& path) : table_(table)
   // Attaching a missing file would create it: refuse that first.
   const std::optional<std::string> existing = FindExistingPath(path);
   if (!existing) throw Exception(path + ": index file not found");
-  table.AttachIndex(*existing, "", true, false, false);
+  try {
+    table.AttachIndex(*existing, "", true, false, false);
+  } catch (const Exception& e) {
+    const std::string message = e.what();
+    if (message.find(*existing) != std::string::npos) throw;
+    throw Exception(*existing + ": " + message + " (the index belongs to another table)");
+  }
+  path_ = *existing;
   index_ = table.FindIndexFile(*existing);
   if (!index_) throw Exception(path + ": the index could not be attached");
   keyField_ = TTableHandle::FieldIndex(table, index_->KeyFieldName());
-  if (keyField_ < 0) throw Exception(path + ": the index's key field is not in the table");
+  if (keyField_ < 0) throw Exception(path + ": the index's key field is not in the table (the index belongs to another table)");
   cursor_ = std::make_unique<TIndexCursor>(index_);
 }
 
@@ -41,3 +49,5 @@ int32_t TIndexWalk::Next() { return cursor_->MoveNext() ? cursor_->GetPhysicalRe
 bool TIndexWalk::CharacterKeys() const { return !index_->FloatKeys(); }
 
 int TIndexWalk::KeyLength() const { return index_->HeaderKeyLength(); }
+
+const uint8_t* TIndexWalk::CurrentKey() const { return index_->LeafLevel()->CurrentEntry() + 8; }

@@ -27,6 +27,10 @@ class TIndexWalk {
   // and their length.
   bool CharacterKeys() const;
   int KeyLength() const;
+  // The index file as found.
+  const std::string& Path() const { return path_; }
+  // The stored key of the entry last returned by First or Next.
+  const uint8_t* CurrentKey() const;
   // Record number of the first / next entry; 0 after the last.  Given a
   // key in the index's stored form, the walk starts at the first entry whose
   // key is not below it, going down the tree to it rather than along the
@@ -40,4 +44,5 @@ class TIndexWalk {
   std::unique_ptr<TIndexCursor> cursor_;
   std::vector<uint8_t> from_;
   int keyField_ = -1;
+  std::string path_;
 };

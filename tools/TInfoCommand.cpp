@@ -120,22 +120,27 @@ int TInfoCommand::Run(const std::vector<std::string>& args) {
   } else {
     out += "Memo file:    none\n";
   }
-  const std::vector<std::string> indexes = IndexFilesBeside(handle.Path());
-  out += "Index files:  " + std::string(indexes.empty() ? "none" : std::to_string(indexes.size())) + "\n";
-  for (const std::string& path : indexes) {
+  // Only the index files on a field of this table are its own; the folder
+  // may hold other tables' indexes too.  An index too damaged to name its
+  // key field is listed, since it may be this table's.
+  std::string listed;
+  size_t indexCount = 0;
+  for (const std::string& path : IndexFilesBeside(handle.Path())) {
     try {
       TIndexChecker index(path);
+      if (TTableHandle::FieldIndex(table, index.KeyFieldName()) < 0 && !index.KeyFieldName().empty()) continue;
       std::vector<std::string> problems;
-      const bool known = TTableHandle::FieldIndex(table, index.KeyFieldName()) >= 0;
       index.Check(nullptr, -1, problems);
-      out += "  " + path + ": key " + (index.KeyFieldName().empty() ? "(none)" : index.KeyFieldName()) +
-             (known ? "" : " (not a field of this table)") + ", " + std::to_string(index.Levels()) +
-             (index.Levels() == 1 ? " level, " : " levels, ") + std::to_string(index.KeyCount()) + " keys" +
-             (problems.empty() ? "" : " (damaged: see selvdbf check)") + "\n";
+      listed += "  " + path + ": key " + (index.KeyFieldName().empty() ? "(none)" : index.KeyFieldName()) + ", " +
+                std::to_string(index.Levels()) + (index.Levels() == 1 ? " level, " : " levels, ") +
+                std::to_string(index.KeyCount()) + " keys" +
+                (problems.empty() ? "" : " (damaged: see selvdbf check)") + "\n";
     } catch (const Exception& e) {
-      out += "  " + path + ": " + e.what() + "\n";
+      listed += "  " + path + ": " + e.what() + "\n";
     }
+    ++indexCount;
   }
+  out += "Index files:  " + std::string(indexCount == 0 ? "none" : std::to_string(indexCount)) + "\n" + listed;
   std::cout << out << std::flush;
   return 0;
 }

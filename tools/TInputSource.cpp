@@ -31,19 +31,24 @@ TInputSource::~TInputSource() {
 
 bool TInputSource::Fill() {
   if (eof_) return false;
+  const bool first = consumed_ == 0 && end_ == 0;
   consumed_ += static_cast<int64_t>(end_);
   pos_ = end_ = 0;
-  for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+  // The first fill gathers enough bytes to see a byte-order mark, which
+  // Excel and Notepad put before UTF-8 text; it is no part of the data.
+  const size_t wanted = first ? 3 : 1;
+  while (end_ < wanted) {
+    ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw Exception(path_ + ": cannot read: " + std::strerror(errno));
     if (n == 0) {
       eof_ = true;
-      return false;
+      break;
     }
-    end_ = static_cast<size_t>(n);
-    return true;
+    end_ += static_cast<size_t>(n);
   }
+  if (first && end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+  return pos_ < end_;
 }
 
 bool TInputSource::ReadLine(std::string& line) {

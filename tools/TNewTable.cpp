@@ -9,46 +9,65 @@
 #include "dbf/TDbfFile.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "tools/TFileReplacement.h"
+#include "tools/TSignalCleanup.h"
 
-TNewTable::TNewTable(const std::string& target, const TDbfFieldDefs& defs) {
+std::string TNewTable::TempPath(const std::string& target) {
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string temp = dir + "." + name + ".import-" + std::to_string(::getpid()) + ".dbf";
-  table_ = DbfDatabase().OpenTable(temp, true, true, false);
-  tablePath_ = table_->PathName();
+  return dir + "." + name + ".import-" + std::to_string(::getpid()) + ".dbf";
+}
+
+TNewTable::TNewTable(const std::string& target, const TDbfFieldDefs& defs, TSignalCleanup* cleanup) {
+  tablePath_ = TempPath(target);
+  // The memo file is named after the table, also when creating the
+  // structure fails before it is opened.
+  memoPath_ = ChangeFileExt(tablePath_, ExtensionLike(tablePath_, ".dbt"));
+  if (cleanup) {
+    cleanup->Add(tablePath_);
+    cleanup->Add(memoPath_);
+  }
+  table_ = DbfDatabase().OpenTable(tablePath_, true, true, false);
   try {
     table_->CreateTable(defs, ".dbt", 512);
   } catch (...) {
     Discard();
     throw;
   }
-  if (table_->MemoFile()) memoPath_ = table_->MemoFile()->PathName();
+  if (table_->MemoFile()) {
+    memoPath_ = table_->MemoFile()->PathName();
+  } else {
+    memoPath_.clear();
+  }
 }
 
 TNewTable::~TNewTable() {
   if (!committed_) Discard();
 }
 
+std::string TNewTable::MemoTarget(const std::string& target) {
+  const std::string spelled = ChangeFileExt(target, ExtensionLike(target, ".dbt"));
+  return FindExistingPath(spelled).value_or(spelled);
+}
+
 void TNewTable::Commit(const std::string& target) {
   table_->WriteHeader();
   DbfDatabase().CloseTable(table_);
-  if (!memoPath_.empty()) {
-    const std::string memoTarget = ChangeFileExt(target, ExtensionLike(target, ".dbt"));
-    if (std::rename(memoPath_.c_str(), memoTarget.c_str()) != 0)
-      throw Exception(memoTarget + ": cannot put the memo file in place");
-  }
-  if (std::rename(tablePath_.c_str(), target.c_str()) != 0)
-    throw Exception(target + ": cannot put the table in place");
+  table_ = nullptr;
+  TFileReplacement replacement;
+  // The memo file beside an existing table is part of it and goes with it;
+  // one beside no table is left alone unless the new memo file takes its
+  // place.
+  if (!memoPath_.empty() || FindExistingPath(target)) replacement.Add(memoPath_, MemoTarget(target));
+  replacement.Add(tablePath_, target);
+  replacement.Commit();
   committed_ = true;
 }
 
 void TNewTable::Discard() {
   if (table_) DbfDatabase().CloseTable(table_);
+  table_ = nullptr;
   std::remove(tablePath_.c_str());
-  // The temporary memo file is named after the temporary table, also when
-  // creating the structure failed before it was opened.
-  const std::string memo =
-      memoPath_.empty() ? ChangeFileExt(tablePath_, ExtensionLike(tablePath_, ".dbt")) : memoPath_;
-  std::remove(memo.c_str());
+  std::remove((memoPath_.empty() ? ChangeFileExt(tablePath_, ExtensionLike(tablePath_, ".dbt")) : memoPath_).c_str());
 }

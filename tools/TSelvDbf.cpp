@@ -58,6 +58,20 @@ TCommand* TSelvDbf::Find(const std::string& name) const {
 }
 
 int TSelvDbf::Run(const std::vector<std::string>& args) {
+  const int status = Dispatch(args);
+  // Output that did not reach its file (a full disk, /dev/full) is a
+  // failure, whatever the command thought.
+  std::cout.flush();
+  if (!std::cout) {
+    std::cout.clear();
+    const TCommand* command = args.empty() ? nullptr : Find(args[0]);
+    std::cerr << "selvdbf" << (command ? " " + command->Name() : "") << ": cannot write the output\n";
+    return 1;
+  }
+  return status;
+}
+
+int TSelvDbf::Dispatch(const std::vector<std::string>& args) {
   if (args.empty()) {
     std::cerr << "selvdbf: a command is needed (see selvdbf --help)\n";
     return 2;

@@ -18,6 +18,8 @@ class TSelvDbf {
   static std::string Version();
 
  private:
+  // Runs what |args| ask for; Run then checks that the output was written.
+  int Dispatch(const std::vector<std::string>& args);
   std::string Help() const;
   TCommand* Find(const std::string& name) const;
 

@@ -6,12 +6,14 @@
 #include <set>
 
 #include "dbf/ByteOrder.h"
+#include "dbf/DbfFieldCodec.h"
 #include "dbf/TDBTFile.h"
 #include "dbf/TDbfFile.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/TFileStream.h"
 #include "tools/FieldWidths.h"
+#include "tools/TFieldConverter.h"
 #include "tools/TTableFormat.h"
 
 namespace {
@@ -197,6 +199,45 @@ void TTableChecker::CheckMemo(TDbfFile& table, int field, int32_t recNo, const u
   }
 }
 
+void TTableChecker::CheckText(const TDbfFieldDef& def, int32_t recNo, const uint8_t* record,
+                              std::vector<std::string>& problems) {
+  const std::string_view raw(reinterpret_cast<const char*>(record + def.Offset), static_cast<size_t>(def.Size()));
+  size_t b = 0, e = raw.size();
+  while (b < e && static_cast<unsigned char>(raw[b]) <= 0x20) ++b;
+  while (e > b && static_cast<unsigned char>(raw[e - 1]) <= 0x20) --e;
+  if (b == e) return;  // blank: no value
+  const std::string_view text = raw.substr(b, e - b);
+  std::string why;
+  switch (def.NativeFieldType()) {
+    case 'N':
+    case 'F': {
+      std::string normal;
+      if (!TFieldConverter::NormalizeNumber(text, normal)) why = "is not a number (it reads as 0)";
+      break;
+    }
+    case 'D': {
+      // Eight digits of a valid date; all zeros is the blank date some
+      // programs write.
+      bool digits = raw.size() == 8;
+      for (char c : raw) digits = digits && c >= '0' && c <= '9';
+      if (!digits || (raw != "00000000" && EncodeDayNumber(std::stoi(std::string(raw.substr(0, 4))),
+                                                           std::stoi(std::string(raw.substr(4, 2))),
+                                                           std::stoi(std::string(raw.substr(6, 2)))) == 0))
+        why = "is not a date YYYYMMDD (it reads as no date)";
+      break;
+    }
+    case 'L':
+      if (text.size() != 1 || std::string_view("TtFfYyNn?").find(text[0]) == std::string_view::npos)
+        why = std::string("is not a logical (it reads as ") + (text[0] == 'T' || text[0] == 't' ? "true)" : "false)");
+      break;
+    default:
+      return;
+  }
+  if (!why.empty())
+    Problem(problems, path_ + ": record " + std::to_string(recNo) + " field " + def.FieldName() + ": \"" +
+                          std::string(raw) + "\" " + why);
+}
+
 void TTableChecker::CheckRecords(TDbfFile& table, std::vector<std::string>& problems,
                                  const std::function<void(int64_t)>& progress) {
   if (TDBTFile* memo = table.MemoFile()) {
@@ -211,8 +252,12 @@ void TTableChecker::CheckRecords(TDbfFile& table, std::vector<std::string>& prob
                             " lies beyond the end of the file");
   }
   std::vector<int> memoFields;
-  for (int i = 0; i < table.DbfFieldDefs().Count(); ++i)
-    if (table.DbfFieldDefs().Items(i)->IsBlob()) memoFields.push_back(i);
+  std::vector<const TDbfFieldDef*> textFields;  // N F D L: text the codec reads by form
+  for (int i = 0; i < table.DbfFieldDefs().Count(); ++i) {
+    const TDbfFieldDef* def = table.DbfFieldDefs().Items(i);
+    if (def->IsBlob()) memoFields.push_back(i);
+    if (std::string_view("NFDL").find(def->NativeFieldType()) != std::string_view::npos) textFields.push_back(def);
+  }
   const int32_t count = table.GetRecordCount();
   std::vector<uint8_t> record(static_cast<size_t>(table.RecordSize()));
   for (int32_t r = 1; r <= count; ++r) {
@@ -220,6 +265,7 @@ void TTableChecker::CheckRecords(TDbfFile& table, std::vector<std::string>& prob
     if (record[0] != 0x20 && record[0] != 0x2A)
       Problem(problems, path_ + ": record " + std::to_string(r) + ": deletion flag " + Hex(record[0]) +
                             " (neither 0x20 nor 0x2A)");
+    for (const TDbfFieldDef* def : textFields) CheckText(*def, r, record.data(), problems);
     for (int field : memoFields) CheckMemo(table, field, r, record.data(), problems);
     progress(r);
   }

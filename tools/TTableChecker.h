@@ -1,7 +1,8 @@
 // Verifies a table file and its memo file: the header and field
 // descriptors as bytes (before the engine interprets them), the record
-// count against the file size, every record's deletion flag and every memo
-// reference (a block inside the memo file whose memo can be read).
+// count against the file size, every record's deletion flag, the text of
+// number, date and logical fields, and every memo reference (a block inside
+// the memo file whose memo can be read).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class TDbfFieldDef;
 class TDbfFile;
 
 class TTableChecker {
@@ -25,6 +27,9 @@ class TTableChecker {
 
  private:
   void Problem(std::vector<std::string>& problems, const std::string& text);
+  // Flags a number, date or logical field whose text the codec would read
+  // as something else.
+  void CheckText(const TDbfFieldDef& def, int32_t recNo, const uint8_t* record, std::vector<std::string>& problems);
   void CheckMemo(TDbfFile& table, int field, int32_t recNo, const uint8_t* record,
                  std::vector<std::string>& problems);
 

@@ -21,6 +21,12 @@ TTableHandle::TTableHandle(const std::string& path, bool readOnly) {
     // Some of the engine's own texts ("Invalid field count : 0 ...") do not
     // name the file; the tool's one-line errors always do.
     const std::string message = e.message();
+    // The table opened but its memo file did not: say which file is missing.
+    const std::optional<std::string> table = FindExistingPath(TablePath(path));
+    if (table && message.find("not found") != std::string::npos) {
+      const std::string memo = ChangeFileExt(*table, ExtensionLike(*table, ".dbt"));
+      throw Exception(*table + ": its memo file " + memo + " is missing");
+    }
     if (message.find(UpperCaseAscii(TablePath(path))) != std::string::npos ||
         message.find(TablePath(path)) != std::string::npos)
       throw;

@@ -206,7 +206,7 @@ TEST(DbfFieldCodecTest, ReadsLogicals) {
     uint16_t expected;
   } cases[] = {
       {"T", true, 1}, {"t", true, 1}, {"F", true, 0}, {"Y", true, 0},
-      {"y", true, 0}, {"?", true, 0}, {" ", false, 0}, {std::string(1, '\0'), false, 0},
+      {"y", true, 0}, {"?", false, 0}, {" ", false, 0}, {std::string(1, '\0'), false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Hex(c.bytes));
@@ -215,6 +215,10 @@ TEST(DbfFieldCodecTest, ReadsLogicals) {
     EXPECT_EQ(field.Read(ftBoolean, &dest), c.present);
     EXPECT_EQ(dest, c.present ? c.expected : 7);
   }
+  // '?' marks an unset logical in an L field only; as text it is a value.
+  FieldImage unset('L', 1, 0, "?");
+  EXPECT_FALSE(unset.Read(ftString, nullptr));
+  EXPECT_TRUE(FieldImage('C', 1, 0, "?").Read(ftBoolean, nullptr));
   FieldImage text('C', 5, 0, "true ");
   uint16_t dest = 0;
   EXPECT_TRUE(text.Read(ftBoolean, &dest));

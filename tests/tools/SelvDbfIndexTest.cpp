@@ -183,8 +183,7 @@ TEST_F(SelvDbfIndex, CheckFindsDamage) {
   fs::remove(dir_.File("g.dbt"));
   ToolResult r = RunTool({"check", Table()});
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_TRUE(Contains(r.Out, "Table file not found")) << r.Out;
-  EXPECT_TRUE(Contains(r.Out, "G.DBT")) << r.Out;
+  EXPECT_TRUE(Contains(r.Out, "its memo file " + dir_.File("g.dbt") + " is missing")) << r.Out;
 }
 
 }  // namespace

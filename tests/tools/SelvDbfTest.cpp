@@ -107,6 +107,8 @@ TEST_F(SelvDbf, CommandLineUsageAndHelp) {
       {{"import", "t", "--from", "a.txt", "--fields", "A:C:5"}, 2, "", "give --format"},
       {{"import", "t", "--from", "a.csv", "--fields", "A:Q"}, 2, "", "unknown type 'Q'"},
       {{"index", "t", "i.ndx"}, 2, "", "--field NAME is needed"},
+      {{"index", "t"}, 2, "", "missing NDXFILE"},
+      {{"index"}, 2, "", "missing TABLE and NDXFILE"},
       {{"check"}, 2, "", "missing TABLE"},
   };
   for (const UsageCase& c : cases) {
@@ -233,7 +235,7 @@ TEST_F(SelvDbf, ImportReportsBadLinesAndWritesNothing) {
        {"in.jsonl:2: field M: character U+4E2D"}},
       {"invalid utf-8", "T:C:10", "in.tsv", "T\na\xFF\n", {"in.tsv:2: field T: the text is not valid UTF-8"}},
       {"wrong json type", "KEY:N:5,OK:L,T:C:5", "in.jsonl",
-       "{\"KEY\":\"1\"}\n{\"OK\":1}\n{\"T\":5}\n",
+       "{\"KEY\":\"1\"}\n{\"OK\":2}\n{\"T\":5}\n",
        {"in.jsonl:1: field KEY: a number was expected", "in.jsonl:2: field OK: true or false was expected",
         "in.jsonl:3: field T: a string was expected"}},
       {"bad text forms", "KEY:N:5,D:D,OK:L,P:B,I:I,S:@", "in.csv",

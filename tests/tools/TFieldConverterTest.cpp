@@ -45,7 +45,10 @@ TEST(TFieldConverter, NumbersAreStoredRightAlignedWithTheFieldsDecimals) {
       {"1.234", 8, 2, "", "more decimals"},
       {"abc", 5, 0, "", "not a number"},
       {" 1", 5, 0, "", "not a number"},
-      {"1e999999", 20, 0, "", "does not fit"},
+      {"1e999999", 20, 0, "", "1e999999 is out of range"},
+      {"1e400", 20, 0, "", "1e400 is out of range"},
+      {"-1e309", 20, 0, "", "-1e309 is out of range"},
+      {"1e-400", 20, 2, "", "more decimals"},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.literal);
