@@ -45,10 +45,10 @@ class Editing : public ::testing::Test {
   }
   std::string Name() { return ds->FieldByName("NAME").AsString(); }
 
+  std::vector<std::string> log;  // before the dataset: its handlers write here until it is gone
   std::unique_ptr<TTestDataSet> ds;
   TDataSource source;
   TRecordingLink grid{3};
-  std::vector<std::string> log;
 };
 
 // States in the log: 1 browse, 2 edit, 3 insert.

@@ -38,10 +38,10 @@ class Locate : public ::testing::Test {
   }
   int64_t Key() { return ds->FieldByName("KEY").AsLargeInt(); }
 
+  std::vector<std::string> log;  // before the dataset: its handlers write here until it is gone
   std::unique_ptr<TTestDataSet> ds;
   TDataSource source;
   TRecordingLink grid{3};
-  std::vector<std::string> log;
 };
 
 TEST_F(Locate, TextKeysWithTheOptionCombinations) {
