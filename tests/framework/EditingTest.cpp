@@ -270,3 +270,84 @@ TEST_F(Editing, TheLinkCanStartEditingUnlessReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window of a three-row grid over a full ring while records come and go.
+class EditingInAFullWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ds = NumberedRows(6);
+    source.SetDataSet(ds.get());
+    grid.SetDataSource(&source);
+    ds->Open();
+    ds->MoveBy(4);  // r5, bottom row of r3..r5
+  }
+  std::vector<std::string> Window() { return grid.Window("NAME"); }
+  std::string Current() { return Window()[static_cast<size_t>(grid.ActiveRecord())]; }
+
+  std::unique_ptr<TTestDataSet> ds;
+  TDataSource source;
+  TRecordingLink grid{3};
+};
+
+TEST_F(EditingInAFullWindow, InsertPushesTheLastRowOutAndCancelBringsItBack) {
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r3", "r4", "r5"}));
+  ds->Insert();
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r3", "r4", ""}));
+  EXPECT_EQ(grid.ActiveRecord(), 2);
+  ds->Cancel();
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r3", "r4", "r5"}));
+  EXPECT_EQ(Current(), "r5");
+  ds->Next();
+  EXPECT_EQ(Current(), "r6");
+}
+
+TEST_F(EditingInAFullWindow, PostedInsertShowsTheNewRecordAtTheEnd) {
+  ds->Prior();  // r4, middle row
+  ds->Insert();
+  ds->FieldByName("NAME").SetAsString("new");
+  ds->Post();
+  EXPECT_EQ(Current(), "new");
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r5", "r6", "new"}));
+  ds->First();
+  ds->MoveBy(100);
+  EXPECT_EQ(Current(), "new");
+}
+
+TEST_F(EditingInAFullWindow, AppendAndCancelReturnToTheLastRows) {
+  ds->Append();
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r5", "r6", ""}));
+  ds->Cancel();
+  EXPECT_EQ(Current(), "r6");
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r4", "r5", "r6"}));
+}
+
+TEST_F(EditingInAFullWindow, DeletingTheLastRowsKeepsTheWindowFull) {
+  ds->Last();
+  ds->Delete();
+  EXPECT_EQ(Current(), "r5");
+  ds->Delete();
+  EXPECT_EQ(Current(), "r4");
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r2", "r3", "r4"}));
+  ds->First();
+  ds->Delete();
+  EXPECT_EQ(Window(), (std::vector<std::string>{"r2", "r3", "r4"}));
+  EXPECT_EQ(grid.ActiveRecord(), 0);
+}
+
+TEST_F(EditingInAFullWindow, ResizingTheRingWhileEditingKeepsTheEditedBuffer) {
+  ds->Edit();
+  ds->FieldByName("NAME").SetAsString("edited");
+  grid.SetBufferCount(6);
+  EXPECT_EQ(ds->FieldByName("NAME").AsString(), "edited");
+  grid.SetBufferCount(1);
+  EXPECT_EQ(ds->FieldByName("NAME").AsString(), "edited");
+  ds->Post();
+  EXPECT_EQ(ds->RowText(4, 1), "edited");
+  grid.SetBufferCount(4);
+  EXPECT_EQ(Current(), "edited");
+  EXPECT_EQ(grid.RecordCount(), 4);
+}
+
+}  // namespace
