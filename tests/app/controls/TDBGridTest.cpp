@@ -162,7 +162,9 @@ TEST(TDBGrid, NavigationLandsOnTheRightRecordAndFetchesLittle) {
     c.action(f);
     f.Picture();
     EXPECT_EQ(f.RecNo(), c.recNo(rows));
-    if (c.row) EXPECT_EQ(f.grid->SelectedRow(), c.row(rows));
+    if (c.row) {
+      EXPECT_EQ(f.grid->SelectedRow(), c.row(rows));
+    }
     ExpectShowsCurrentRecord(f);
     EXPECT_LE(f.dataSet.GetRecordCalls(), 3 * rows + 6);
   }
