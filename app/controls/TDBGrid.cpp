@@ -368,17 +368,23 @@ void TDBGrid::PaintRows(QPainter& painter) {
   const int rows = RowCount();
   if (rows == 0) return;
   const bool focused = hasFocus();
-  QColor highlight = palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
-  QColor highlightText =
-      palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText);
   const QColor base = palette().color(QPalette::Base);
-  if (!focused && std::abs(Lightness(highlight) - Lightness(base)) < 48) {
-    // Some styles grey the selection out almost to the background when the
-    // grid loses the focus; keep it plainly visible.
-    const QColor active = palette().color(QPalette::Active, QPalette::Highlight);
-    highlight = QColor((active.red() + base.red()) / 2, (active.green() + base.green()) / 2,
-                       (active.blue() + base.blue()) / 2);
-    highlightText = palette().color(QPalette::Text);
+  QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+  QColor highlightText = palette().color(QPalette::Active, QPalette::HighlightedText);
+  if (!focused) {
+    const QColor inactive = palette().color(QPalette::Inactive, QPalette::Highlight);
+    if (inactive != highlight && std::abs(Lightness(inactive) - Lightness(base)) >= 48) {
+      highlight = inactive;
+      highlightText = palette().color(QPalette::Inactive, QPalette::HighlightedText);
+    } else {
+      // The style has no inactive selection colour of its own, or one that
+      // all but vanishes into the background: a paler selection keeps the
+      // current record plain to see while telling that the grid is not
+      // where the keys go.
+      highlight = QColor((highlight.red() + base.red()) / 2, (highlight.green() + base.green()) / 2,
+                         (highlight.blue() + base.blue()) / 2);
+      highlightText = palette().color(QPalette::Text);
+    }
   }
 
   painter.setFont(font());

@@ -193,6 +193,8 @@ TEST(TDBGrid, DatasetMovesBringTheSelectionIntoView) {
        },
        kMillion - 40},
       {"record number", [](TGeneratedDataSet& d) { d.SetRecNo(kMillion - 3); }, kMillion - 3},
+      {"Locate", [](TGeneratedDataSet& d) { d.Locate("TTITLE", TVariant(TGeneratedDataSet::Title(7777)), 0); },
+       7777},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,6 +206,36 @@ TEST(TDBGrid, DatasetMovesBringTheSelectionIntoView) {
     const QRect cell = f.grid->CellRect(f.grid->SelectedRow(), 1);
     EXPECT_EQ(picture.pixelColor(cell.right() - 2, cell.center().y()),
               f.grid->palette().color(QPalette::Active, QPalette::Highlight));
+  }
+}
+
+TEST(TDBGrid, WithoutRecordNumbersTheScrollBarHasThreePlaces) {
+  GridFixture f(kMillion, false);
+  f.dataSet.SetNumbered(false);
+  f.dataSet.Open();
+  QScrollBar* bar = f.grid->verticalScrollBar();
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 2);
+  struct Case {
+    const char* name;
+    std::function<void(GridFixture&)> action;
+    int value;  // where the bar stands afterwards
+    int key;    // the current record's KEY
+  };
+  const std::vector<Case> cases = {
+      {"key Down", [](GridFixture& f) { QTest::keyClick(f.grid, Qt::Key_Down); }, 1, 2},
+      {"thumb to the bottom", [](GridFixture& f) { f.DragThumb(2); }, 2, kMillion},
+      {"thumb to the middle stays", [](GridFixture& f) { f.DragThumb(1); }, 2, kMillion},
+      {"key Up", [](GridFixture& f) { QTest::keyClick(f.grid, Qt::Key_Up); }, 1, kMillion - 1},
+      {"thumb to the top", [](GridFixture& f) { f.DragThumb(0); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.dataSet.ResetCounts();
+    c.action(f);
+    EXPECT_EQ(bar->value(), c.value);
+    EXPECT_EQ(f.grid->CellText(f.grid->SelectedRow(), 0), QString::number(c.key));
+    EXPECT_LE(f.dataSet.GetRecordCalls(), 3 * f.Rows() + 6);
   }
 }
 
@@ -356,6 +388,7 @@ TEST(TDBGrid, SelectionStaysVisibleWithoutFocus) {
   const QRect other = f.grid->CellRect(4, 1);
   EXPECT_EQ(f.Picture().pixelColor(other.right() - 2, other.center().y()), base);
   EXPECT_NE(focused, base);
+  EXPECT_NE(unfocused, focused);  // it tells where the keys go
 }
 
 TEST(TDBGrid, UserMoveErrorsAreReportedNotThrown) {
