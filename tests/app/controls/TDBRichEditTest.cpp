@@ -56,6 +56,8 @@ TEST(TDBRichEdit, ShowsTheCurrentMemoAsRichOrPlainText) {
     EXPECT_EQ(f.viewer.toPlainText(), U(c.text));
     EXPECT_EQ(BoldAt(*f.viewer.document(), 0), c.boldStart);
     EXPECT_FALSE(BoldAt(*f.viewer.document(), static_cast<int>(f.viewer.toPlainText().size()) - 1));
+    // For a person to look at: Thai shaping in the viewer's font.
+    EXPECT_TRUE(f.viewer.grab().save(QString("controls_viewer_%1.png").arg(c.recNo)));
   }
 }
 
