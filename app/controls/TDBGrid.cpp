@@ -229,7 +229,10 @@ void TDBGrid::UpdateVerticalScrollBar() {
   }
   const int count = dataSet->RecordCount();
   const int recNo = dataSet->RecNo();
-  if (count > 0 && recNo > 0) {
+  if (count > 0 && count <= VisibleRowCount() && link_->RecordCount() == count) {
+    // Every record is on screen: nothing to scroll to.
+    bar->setRange(0, 0);
+  } else if (count > 0 && recNo > 0) {
     bar->setRange(1, count);
     bar->setPageStep(VisibleRowCount());
     bar->setSingleStep(1);

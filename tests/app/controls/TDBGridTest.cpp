@@ -280,6 +280,9 @@ TEST(TDBGrid, ClosedOrEmptyShowsOnlyTheTitleRow) {
     GridFixture f(c.records, c.open);
     EXPECT_EQ(f.grid->RowCount(), c.rows);
     EXPECT_EQ(f.grid->SelectedRow(), c.rows > 0 ? 0 : -1);
+    // All of it fits: no scroll bar.
+    EXPECT_EQ(f.grid->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(f.grid->verticalScrollBar()->isVisible());
     const QImage picture = f.Picture();
     const QColor base = f.grid->palette().color(QPalette::Base);
     const int below = f.grid->TitleHeight() + c.rows * f.grid->RowHeight();
