@@ -67,7 +67,9 @@ class TDBGrid : public QAbstractScrollArea {
   QSize sizeHint() const override;
 
  signals:
-  // A dataset error raised by a move the user asked for.  The move is given up.
+  // A dataset error raised by a move the user asked for (a key, the wheel, a
+  // click, the scroll bar).  The move is given up.  Errors do not leave the
+  // Qt event handlers as exceptions.
   void DataError(const QString& message);
 
  protected:
