@@ -478,6 +478,11 @@ void TDBGrid::mousePressEvent(QMouseEvent* event) {
   }
   const int row = RowAt(point.y());
   if (row < 0) return;
+  selecting_ = true;
+  SelectRow(row);
+}
+
+void TDBGrid::SelectRow(int row) {
   const int distance = row - link_->ActiveRecord();
   if (distance != 0) UserMove([distance](TDataSet& d) { d.MoveBy(distance); });
 }
@@ -489,6 +494,12 @@ void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
     SetColumnWidth(resizingColumn_, point.x() - resizeGrip_ - cell.left());
     return;
   }
+  if (selecting_) {
+    // Dragging over the rows selects the one under the pointer, as a press there would.
+    const int row = RowAt(point.y());
+    if (row >= 0) SelectRow(row);
+    return;
+  }
   if (ColumnEdgeAt(point) >= 0)
     viewport()->setCursor(Qt::SplitHCursor);
   else
@@ -496,6 +507,7 @@ void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TDBGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) selecting_ = false;
   if (event->button() == Qt::LeftButton && resizingColumn_ >= 0) {
     resizingColumn_ = -1;
     if (ColumnEdgeAt(event->position().toPoint()) < 0) viewport()->unsetCursor();

@@ -101,6 +101,8 @@ class TDBGrid : public QAbstractScrollArea {
   void UpdateVerticalScrollBar();
   void UpdateHorizontalScrollBar();
   void VerticalAction(int action);
+  // Makes the record shown in |row| the current one.
+  void SelectRow(int row);
   // Runs a dataset move asked for by the user; its errors become DataError.
   template <typename Move>
   void UserMove(Move move);
@@ -124,4 +126,5 @@ class TDBGrid : public QAbstractScrollArea {
   int wheelRemainder_ = 0;
   int resizingColumn_ = -1;
   int resizeGrip_ = 0;  // pointer x minus the column's right edge at the press
+  bool selecting_ = false;  // the left button went down on a row and is held
 };

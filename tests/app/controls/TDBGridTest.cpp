@@ -243,11 +243,22 @@ TEST(TDBGrid, ClickingARowMakesItsRecordCurrent) {
   GridFixture f(kMillion);
   f.dataSet.SetRecNo(500000);
   const int selected = f.grid->SelectedRow();
-  const int target = selected == 3 ? 1 : 3;
+  int target = selected == 3 ? 1 : 3;
   QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.grid->CellRect(target, 1).center());
   EXPECT_EQ(f.RecNo(), 500000 + target - selected);
   EXPECT_EQ(f.grid->SelectedRow(), target);
   ExpectShowsCurrentRecord(f);
+
+  // Dragging with the button held selects the row under the pointer.
+  QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, f.grid->CellRect(0, 1).center());
+  const QPointF to = f.grid->CellRect(2, 1).center();
+  QMouseEvent drag(QEvent::MouseMove, to, f.grid->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(f.grid->viewport(), &drag);
+  QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, to.toPoint());
+  EXPECT_EQ(f.grid->SelectedRow(), 2);
+  EXPECT_EQ(f.SelectedTitle(), FromCp874(TGeneratedDataSet::Title(f.RecNo())));
+  target = 2;
 
   // The title row and the empty space beside the column select nothing.
   QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(20, f.grid->TitleHeight() / 2));
