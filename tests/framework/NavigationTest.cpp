@@ -142,8 +142,8 @@ TEST(Navigation, ResyncOfAnEmptiedDatasetEmptiesTheWindow) {
 }
 
 TEST(Navigation, ScrollEventsSurroundEveryMove) {
-  auto ds = NumberedRows(3);
   std::vector<std::string> log;
+  auto ds = NumberedRows(3);
   ds->BeforeScroll = [&](TDataSet&) { log.push_back("before"); };
   ds->AfterScroll = [&](TDataSet&) { log.push_back("after"); };
   ds->Open();
@@ -156,8 +156,8 @@ TEST(Navigation, ScrollEventsSurroundEveryMove) {
 }
 
 TEST(Navigation, OpenCloseAndReopenRunTheEventsAndFreeTheBuffers) {
+  std::vector<std::string> log;  // outlives the dataset, whose destructor closes it
   auto ds = NumberedRows(3);
-  std::vector<std::string> log;
   ds->BeforeOpen = [&](TDataSet& d) { log.push_back(d.Active() ? "before-open:active" : "before-open"); };
   ds->AfterOpen = [&](TDataSet& d) { log.push_back(d.Active() ? "after-open" : "after-open:inactive"); };
   ds->BeforeClose = [&](TDataSet& d) { log.push_back(d.Active() ? "before-close" : "before-close:inactive"); };

@@ -13,8 +13,11 @@ class TRecordingLink : public TDataLink {
   explicit TRecordingLink(int bufferCount = 1) { SetBufferCount(bufferCount); }
 
   // "active", "inactive", "changed", "scrolled N", "record", "field NAME",
-  // "editing", "browsing", "layout", "update", "checkbrowse".
+  // "editing", "browsing", "layout", "update".
   std::vector<std::string> events;
+  // The dataset asks before every move whether an editor must be closed;
+  // counted apart so that the event lists stay readable.
+  int checkBrowseCalls = 0;
 
   // The value of |fieldName| in every row of the window, switching the
   // active row as a grid does and restoring it afterwards.
@@ -45,5 +48,5 @@ class TRecordingLink : public TDataLink {
   void EditingChanged() override { events.push_back(Editing() ? "editing" : "browsing"); }
   void LayoutChanged() override { events.push_back("layout"); }
   void UpdateData() override { events.push_back("update"); }
-  void CheckBrowseMode() override { events.push_back("checkbrowse"); }
+  void CheckBrowseMode() override { ++checkBrowseCalls; }
 };

@@ -384,3 +384,10 @@ void TTestDataSet::InternalDelete() {
   }
   rows_.at(static_cast<size_t>(cursor_)).deleted = true;
 }
+
+int TTestDataSet::Translate(const char* src, char* dest, bool toOem) {
+  ++translations;
+  if (!OnTranslate) return TDataSet::Translate(src, dest, toOem);
+  OnTranslate(src, dest, toOem);
+  return static_cast<int>(std::strlen(dest));
+}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +52,14 @@ class TTestDataSet : public TDataSet {
   int Cursor() const { return cursor_; }
   void ResetCounters() { fetches_ = 0; }
 
+  // Replaces Translate when set (the table component's OnTranslate).
+  std::function<void(const char* src, char* dest, bool toOem)> OnTranslate;
+  int translations = 0;
+  int Translate(const char* src, char* dest, bool toOem) override;
+
   // Public view of the protected service, for tests of it.
   using TDataSet::FieldMatches;
+  using TDataSet::InitFieldDefsFromFields;
 
   int CompareBookmarks(const TBookmarkBytes& bookmark1, const TBookmarkBytes& bookmark2) override;
   bool GetFieldData(TField* field, void* buffer) override;
