@@ -2,6 +2,8 @@
 // from persistent fields, and the value exchange through fields.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <cstring>
 
@@ -27,6 +29,8 @@ struct RoundTrip {
   TFieldType reopened;
   int reopenedSize;
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << FieldTypeName(c.given) << " size " << c.size; }
 
 class FieldDefRoundTripTest : public DataSetFixture,
                               public ::testing::WithParamInterface<RoundTrip> {};

@@ -3,6 +3,8 @@
 // stream, and the title search with both Locate options.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "dataset/DataSetFixture.h"
 #include "dataset/TDbfBlobStream.h"
 #include "framework/EDatabaseError.h"
@@ -83,6 +85,10 @@ struct SearchCase {
   bool found;
   int64_t expectedKey;  // when found
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << "key \"" << c.key << "\" options " << c.options;
+}
 
 class GlossarySearchTest : public GlossaryPathTest,
                            public ::testing::WithParamInterface<SearchCase> {};
