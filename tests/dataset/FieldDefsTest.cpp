@@ -57,6 +57,7 @@ TEST_P(FieldDefRoundTripTest, CreatesAndReadsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldDefRoundTripTest,
     ::testing::Values(RoundTrip{ftString, 30, 'C', 30, 0, ftString, 30},
+                      RoundTrip{ftString, 0, 'C', 0, 0, ftString, 0},
                       RoundTrip{ftInteger, 0, 'N', 9, 0, ftInteger, 0},
                       RoundTrip{ftSmallint, 0, 'N', 4, 0, ftSmallint, 0},
                       RoundTrip{ftLargeint, 0, 'N', 18, 0, ftLargeint, 0},
