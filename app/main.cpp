@@ -1,0 +1,76 @@
+// Selvoran: start-up and the single-instance rule.
+//
+// The program takes no arguments in normal use.  One internal option exists
+// for machines without a display: "--screenshot FILE" builds the windows on
+// whatever platform Qt was given (offscreen, typically), writes the main
+// window's picture to FILE and ends; it neither takes part in the
+// single-instance rule nor waits for anyone to close a message box.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/AppIdentity.h"
+#include "app/THandOver.h"
+#include "app/THandOverServer.h"
+#include "app/THelpForm.h"
+#include "app/TMainForm.h"
+#include "app/TMessageBox.h"
+#include "app/TSelvoranApplication.h"
+#include "platform/ExecutableDir.h"
+#include "platform/TInstanceLock.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+
+namespace {
+
+int RunScreenshot(int argc, char** argv, const QString& file) {
+  TSelvoranApplication application(argc, argv);
+  TMessageBox::SetHook([](TMessageBox::TKind, const QString&, const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+  });
+  const std::string exeDir = ExecutableDir();
+  TMainForm mainForm(exeDir);
+  THelpForm helpForm(exeDir);
+  mainForm.SetHelpForm(&helpForm);
+  mainForm.show();
+  QCoreApplication::processEvents();
+  if (!mainForm.grab().save(file, "PNG")) {
+    std::fprintf(stderr, "Cannot write %s\n", file.toLocal8Bit().constData());
+  }
+  return 0;
+}
+
+int RunFirstCopy(int argc, char** argv, bool holdingLock) {
+  TSelvoranApplication application(argc, argv);
+  const std::string exeDir = ExecutableDir();
+  TMainForm mainForm(exeDir);
+  THelpForm helpForm(exeDir);
+  mainForm.SetHelpForm(&helpForm);
+  // Only now can a second copy find this copy's window.
+  THandOverServer handOver(&mainForm);
+  handOver.Listen(holdingLock);
+  mainForm.show();
+  QApplication::exec();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--screenshot") {
+    return RunScreenshot(argc, argv, QString::fromLocal8Bit(argv[2]));
+  }
+
+  // Held until the process ends, however it ends.
+  static TInstanceLock instanceLock(kInstanceMutexName);
+  if (instanceLock.State() == TInstanceLock::TState::Taken) {
+    // Another copy runs (or is still starting): hand over to its window and
+    // end without opening anything.
+    QCoreApplication application(argc, argv);
+    THandOver::ActivateRunningCopy();
+    return 0;
+  }
+  // A lock that cannot be taken at all proves nothing: start as the first copy.
+  return RunFirstCopy(argc, argv, instanceLock.Held());
+}
