@@ -31,7 +31,10 @@ bool THandOverServer::Listen(bool holdingLock) {
   // deleted.
   if (SomebodyListens(path)) return false;
   if (holdingLock) QLocalServer::removeServer(path);
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  // No access options: with them Qt makes the socket elsewhere and renames it
+  // over whatever is at the path.  Plain bind refuses an existing file, and
+  // the socket gets the permissions of the umask.
+  server_.setSocketOptions(QLocalServer::NoOptions);
   return server_.listen(path);
 }
 
