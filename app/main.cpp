@@ -20,11 +20,17 @@
 #include "platform/TInstanceLock.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <QPixmap>
 
 namespace {
 
 int RunScreenshot(int argc, char** argv, const QString& file) {
+  // The offscreen platform's remarks about what it cannot do are no news to
+  // the person reading the output; the program's own errors are printed.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  });
   TSelvoranApplication application(argc, argv);
   TMessageBox::SetHook([](TMessageBox::TKind, const QString&, const QString& text) {
     std::fprintf(stderr, "%s\n", text.toUtf8().constData());
