@@ -1,15 +1,14 @@
-// TEMPORARY stand-in until the RTF reader lands: shows the bytes as plain
-// code-page-874 text.
+// Fills a text document from stored text that is either RTF or plain text in
+// code page 874: a glossary explanation or the help file.
 #pragma once
 
 #include <QByteArray>
-#include <QTextDocument>
 
-#include "app/TTextCodec.h"
+class QTextDocument;
 
 class TRichTextLoader {
  public:
-  static void Load(const QByteArray& bytes, QTextDocument& document) {
-    document.setPlainText(TTextCodec::FromCp874(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
-  }
+  // RTF (IsRtf) through TRtfReader; anything else as plain text decoded from code page 874
+  // (through platform/CodePage.h, which wraps iconv). Used by the memo viewer and the help window.
+  static void Load(const QByteArray& bytes, QTextDocument& document);
 };
