@@ -1,0 +1,3 @@
+#include "framework/TGraphicField.h"
+
+TGraphicField::TGraphicField(TDataSet* dataSet) : TBlobField(dataSet, ftGraphic) {}
