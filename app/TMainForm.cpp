@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSplitter>
-#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +19,15 @@
 #include "app/TFormPlacement.h"
 #include "app/THelpForm.h"
 #include "app/TMessageBox.h"
+#include "app/TTextCodec.h"
+#include "app/controls/TDBGrid.h"
+#include "app/controls/TDBRichEdit.h"
+#include "dataset/TDbfDataSet.h"
+#include "framework/TDataSource.h"
+#include "framework/TLargeintField.h"
+#include "framework/TMemoField.h"
+#include "framework/TStringField.h"
+#include "framework/TVariant.h"
 
 namespace {
 
@@ -62,6 +70,7 @@ TMainForm::TMainForm(const std::string& exeDir, QWidget* parent) : QWidget(paren
   setFont(TFormFonts::Font(11));
   TFormFonts::UseButtonFace(this);
 
+  CreateDataSet();
   CreatePanel1();
   CreateLists();
   CreateCopyAction();
@@ -80,7 +89,32 @@ TMainForm::TMainForm(const std::string& exeDir, QWidget* parent) : QWidget(paren
   Guarded([&] { FormCreate(exeDir); });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The controls are Qt children and would outlive the data source: unhook
+  // them first.
+  DBGrid1->SetDataSource(nullptr);
+  DBRichEdit1->SetDataSource(nullptr);
+}
+
+void TMainForm::CreateDataSet() {
+  Dbf1 = std::make_unique<TDbfDataSet>();
+  Dbf1->SetName("Dbf1");
+  Dbf1->SetVersion("TDbfDataSet V5.002");
+  Dbf1->SetOpenMode(omNormal);
+  Dbf1->SetStorage(stoMemory);
+  Dbf1->SetTableName("selvdata.dbf");
+  Dbf1->SetReadOnly(true);
+  Dbf1->SetShowDeleted(false);
+
+  Dbf1KEY = new TLargeintField(Dbf1.get());
+  Dbf1KEY->SetFieldName("KEY");
+  Dbf1TTITLE = new TStringField(Dbf1.get(), 50);
+  Dbf1TTITLE->SetFieldName("TTITLE");
+  Dbf1TDETAIL = new TMemoField(Dbf1.get());
+  Dbf1TDETAIL->SetFieldName("TDETAIL");
+
+  DataSource1 = std::make_unique<TDataSource>(Dbf1.get());
+}
 
 void TMainForm::CreatePanel1() {
   Panel1 = new QFrame(this);
@@ -129,9 +163,23 @@ void TMainForm::CreateLists() {
   Panel2->setMaximumHeight(300);
   auto* layout2 = new QVBoxLayout(Panel2);
   layout2->setContentsMargins(0, 0, 0, 0);
-  DBGrid1 = new QTableView(Panel2);
+  DBGrid1 = new TDBGrid(Panel2);
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DBGrid1->setFont(TFormFonts::Font(16));
+  DBGrid1->SetTitleFont(TFormFonts::Font(11));
+  TColumn key;
+  key.FieldName = "KEY";
+  key.Visible = false;
+  TColumn title;
+  title.FieldName = "TTITLE";
+  title.Title = QStringLiteral("คำศัพย์");
+  title.Width = 356;
+  title.TitleFont = TFormFonts::Font(16);
+  DBGrid1->SetColumns({key, title});
+  DBGrid1->SetDataSource(DataSource1.get());
+  connect(DBGrid1, &TDBGrid::DataError, this, [this](const QString& message) {
+    TMessageBox::Error(this, message);
+  });
   layout2->addWidget(DBGrid1);
 
   Panel3 = new QFrame(Splitter2);
@@ -139,11 +187,19 @@ void TMainForm::CreateLists() {
   Panel3->setMinimumHeight(100);
   auto* layout3 = new QVBoxLayout(Panel3);
   layout3->setContentsMargins(0, 0, 0, 0);
-  DBRichEdit1 = new QTextEdit(Panel3);
+  DBRichEdit1 = new TDBRichEdit(Panel3);
   DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
   DBRichEdit1->setFont(TFormFonts::Font(16));
+  DBRichEdit1->document()->setDefaultFont(TFormFonts::Font(16));
   DBRichEdit1->setReadOnly(true);
   DBRichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  DBRichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  DBRichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  DBRichEdit1->SetDataSource(DataSource1.get());
+  DBRichEdit1->SetDataField("TDETAIL");
+  connect(DBRichEdit1, &TDBRichEdit::DataError, this, [this](const QString& message) {
+    TMessageBox::Error(this, message);
+  });
   layout3->addWidget(DBRichEdit1);
 
   Splitter2->addWidget(Panel2);
@@ -185,7 +241,13 @@ void TMainForm::CreateCopyAction() {
   connect(DBRichEdit1, &QTextEdit::copyAvailable, this, &TMainForm::UpdateCopyAction);
 }
 
-void TMainForm::FormCreate(const std::string& exeDir) { (void)exeDir; }
+void TMainForm::FormCreate(const std::string& exeDir) {
+  Dbf1->SetFilePath(exeDir);
+  Dbf1->SetTableName("selvdata.dbf");
+  Dbf1->Open();
+}
+
+void TMainForm::FormClose() { Dbf1->Close(); }
 
 void TMainForm::UpdateCopyAction() {
   QWidget* focused = QApplication::focusWidget();
@@ -208,7 +270,25 @@ void TMainForm::EditCopy1Execute() {
 }
 
 void TMainForm::SearchBtnClick() {
-  Guarded([this] {});
+  Guarded([this] { Search(); });
+}
+
+void TMainForm::Search() {
+  std::string key;
+  bool found = false;
+  if (TTextCodec::ToCp874(SearchText->text(), key)) {
+    found = Dbf1->Locate("TTitle", TVariant(key), loCaseInsensitive | loPartialKey);
+  } else {
+    // No title holds a character that the table's code page lacks; a closed
+    // table still reports itself as it would for any other text.
+    Dbf1->CheckBrowseMode();
+  }
+  if (found) {
+    DBGrid1->setFocus();
+    return;
+  }
+  TMessageBox::Warning(this, QStringLiteral("ไม่พบ \"") + SearchText->text() + QLatin1Char('"'));
+  SearchText->setFocus();
 }
 
 void TMainForm::HelpBtnClick() {
@@ -225,6 +305,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
+  Guarded([this] { FormClose(); });
   // Closing the main window ends the program, also while the help window is
   // still open.
   if (event->isAccepted()) QApplication::quit();

@@ -12,10 +12,15 @@ class QFrame;
 class QLineEdit;
 class QMenu;
 class QSplitter;
-class QTableView;
-class QTextEdit;
 class QToolButton;
+class TDBGrid;
+class TDBRichEdit;
+class TDataSource;
+class TDbfDataSet;
 class THelpForm;
+class TLargeintField;
+class TMemoField;
+class TStringField;
 
 class TMainForm : public QWidget {
   Q_OBJECT
@@ -39,21 +44,31 @@ class TMainForm : public QWidget {
   QToolButton* HelpBtn = nullptr;
   QSplitter* Splitter2 = nullptr;
   QFrame* Panel2 = nullptr;
-  QTableView* DBGrid1 = nullptr;
+  TDBGrid* DBGrid1 = nullptr;
   QFrame* Panel3 = nullptr;
-  QTextEdit* DBRichEdit1 = nullptr;
+  TDBRichEdit* DBRichEdit1 = nullptr;
   QAction* EditCopy1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
+
+  // The glossary table and its persistent fields (owned by the table).
+  std::unique_ptr<TDbfDataSet> Dbf1;
+  TLargeintField* Dbf1KEY = nullptr;
+  TStringField* Dbf1TTITLE = nullptr;
+  TMemoField* Dbf1TDETAIL = nullptr;
+  std::unique_ptr<TDataSource> DataSource1;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void CreateDataSet();
   void CreatePanel1();
   void CreateLists();
   void CreateCopyAction();
   void FormCreate(const std::string& exeDir);
+  void FormClose();
+  void Search();
   void HelpBtnClick();
   void UpdateCopyAction();
   void EditCopy1Execute();
