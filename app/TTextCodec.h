@@ -15,6 +15,8 @@ class TTextCodec {
   // page 874 (|bytes| then holds no usable key).
   static bool ToCp874(const QString& text, std::string& bytes);
   // Message texts of exceptions: UTF-8 when they are valid UTF-8 (file names,
-  // the program's own texts), otherwise code page 874.
+  // the program's own texts), otherwise code page 874.  A few short runs of
+  // Thai code-page bytes happen to be valid UTF-8 too; the engine's messages
+  // carry Thai only inside names, which on this system are UTF-8.
   static QString FromMessageBytes(std::string_view bytes);
 };

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,6 @@ class TBoxRecorder {
  private:
   std::vector<TBox> boxes_;
 };
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -37,6 +39,8 @@ const std::vector<TGlossaryRecord> kGlossary = {
     {9, "เว็บไซต์", "กลุ่มของหน้าเว็บภายใต้ชื่อโดเมนเดียวกัน"},
 };
 
+enum class TTrigger { Button, Enter };
+
 const char* kHelp = "วิธีใช้โปรแกรม: พิมพ์ต้นคำแล้วกด Enter";
 
 class MainFormTest : public ::testing::Test {
@@ -63,7 +67,6 @@ class MainFormTest : public ::testing::Test {
     return row < 0 ? QString() : form_->DBGrid1->CellText(row, 1);
   }
 
-  enum class TTrigger { Button, Enter };
   void Search(const QString& text, TTrigger trigger) {
     form_->SearchText->setFocus();
     form_->SearchText->setText(text);
@@ -249,7 +252,7 @@ TEST_F(MainFormFailureTest, UnusableTableOpensAnEmptyWindowAndSearchReportsTheCl
       QTest::mouseClick(form.SearchBtn, Qt::LeftButton);
       ASSERT_EQ(boxes_.Boxes().size(), 1u);
       EXPECT_EQ(boxes_.Boxes()[0].Kind, TMessageBox::TKind::Error);
-      EXPECT_EQ(boxes_.Boxes()[0].Text, QString::fromStdString(DbMessages::DataSetClosed()) + ".");
+      EXPECT_EQ(boxes_.Boxes()[0].Text, QStringLiteral("Dbf1: ") + QString::fromStdString(DbMessages::DataSetClosed()) + ".");
       EXPECT_EQ(form.focusWidget(), form.SearchText);
     }
   }

@@ -35,7 +35,8 @@ TEST(TMessageBoxTest, FullStopIsAppendedOnlyAfterCharactersThatSortAfterIt) {
 }
 
 TEST(TMessageBoxTest, ExceptionTextsInCodePage874AndUtf8AreBothShownAsThai) {
-  EXPECT_EQ(TMessageBox::MessageText(std::runtime_error("\xE1\xA4\xAA")), QStringLiteral("แคช"));
+  // "ไม่พบ" in code page 874 is no UTF-8.
+  EXPECT_EQ(TMessageBox::MessageText(std::runtime_error("\xE4\xC1\xE8\xBE\xBA")), QStringLiteral("ไม่พบ"));
   EXPECT_EQ(TMessageBox::MessageText(std::runtime_error("แคช")), QStringLiteral("แคช"));
 }
 
