@@ -61,9 +61,7 @@ int RunFirstCopy(int argc, char** argv, bool holdingLock) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Start(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--screenshot") {
     return RunScreenshot(argc, argv, QString::fromLocal8Bit(argv[2]));
   }
@@ -79,4 +77,19 @@ int main(int argc, char** argv) {
   }
   // A lock that cannot be taken at all proves nothing: start as the first copy.
   return RunFirstCopy(argc, argv, instanceLock.Held());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Errors inside the windows are shown where they happen; this is the last
+  // net for anything that escapes them.  The exit code is 0 whatever happens.
+  try {
+    return Start(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "selvoran: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "selvoran: unknown error\n");
+  }
+  return 0;
 }
