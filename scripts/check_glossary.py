@@ -67,6 +67,12 @@ def check_cp874(where, text):
     except UnicodeEncodeError as e:
         bad = text[e.start]
         raise CheckError("%s: character U+%04X %r is not in code page 874" % (where, ord(bad), bad))
+    # Code page 874 also holds typographic quotes, dashes, ellipsis, bullet
+    # and no-break space (bytes 0x80-0xA0); the texts keep to plain ASCII
+    # punctuation so that every reader and font shows them alike.
+    for ch in text:
+        if ord(ch) >= 0x80 and 0x80 <= ch.encode("cp874")[0] <= 0xA0:
+            raise CheckError("%s: character U+%04X %r: use plain ASCII punctuation" % (where, ord(ch), ch))
 
 
 def check_rtf(where, text):
