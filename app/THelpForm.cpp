@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -88,6 +89,10 @@ void THelpForm::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     TFormPlacement::FitAfterShow(this, kOuterSize);
+    // The text opens at its beginning, once it is laid out at its real size.
+    HelpContent->moveCursor(QTextCursor::Start);
+    HelpContent->horizontalScrollBar()->setValue(0);
+    HelpContent->verticalScrollBar()->setValue(0);
   }
 }
 

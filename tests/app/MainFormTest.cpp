@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -265,6 +267,21 @@ TEST_F(MainFormFailureTest, MissingHelpFileShowsTheErrorAndAnEmptyHelpWindow) {
   EXPECT_EQ(boxes_.Boxes()[0].Kind, TMessageBox::TKind::Error);
   EXPECT_TRUE(boxes_.Boxes()[0].Text.contains(QStringLiteral("SelvHelp.txt")));
   EXPECT_TRUE(help.HelpContent->toPlainText().isEmpty());
+}
+
+TEST_F(MainFormFailureTest, LongHelpTextOpensAtItsBeginning) {
+  std::string help;
+  for (int line = 0; line < 200; ++line) help += "\xA4\xD3\xE1\xB9\xD0\xB9\xD3 " + std::string(100, 'x') + "\r\n";
+  std::ofstream(dir_.File("SelvHelp.txt"), std::ios::binary | std::ios::trunc) << help;
+  THelpForm form(dir_.Path());
+  form.ShowHelp();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  EXPECT_TRUE(form.HelpContent->toPlainText().startsWith(QStringLiteral("คำแนะนำ x")));
+  EXPECT_GT(form.HelpContent->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form.HelpContent->verticalScrollBar()->value(), 0);
+  EXPECT_GT(form.HelpContent->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form.HelpContent->horizontalScrollBar()->value(), 0);
 }
 
 }  // namespace
