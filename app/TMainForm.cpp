@@ -90,10 +90,12 @@ TMainForm::TMainForm(const std::string& exeDir, QWidget* parent) : QWidget(paren
 }
 
 TMainForm::~TMainForm() {
-  // The controls are Qt children and would outlive the data source: unhook
-  // them first.
-  DBGrid1->SetDataSource(nullptr);
-  DBRichEdit1->SetDataSource(nullptr);
+  // Qt destroys the children only after this object's own parts are gone,
+  // and the controls signal as they go: stop listening, and let the controls
+  // go while the data source they are linked to still exists.
+  disconnect(qApp, nullptr, this, nullptr);
+  delete Splitter2;
+  delete Panel1;
 }
 
 void TMainForm::CreateDataSet() {
