@@ -13,6 +13,11 @@
 // data link asks for (at least 1): a grid asks for its visible rows, a
 // single-field control for one.  It never depends on the table's size.
 //
+// Scrolling.  MoveBy reports deDataSetScroll with the number of buffers the
+// existing rows moved inside the ring (-1 per record fetched at the end of
+// a full ring, +1 per record fetched in front); each data link turns that
+// into the distance its own window moved (TDataLink).
+//
 // Control notification.  Every change is announced to the data sources and
 // their links as a TDataEvent.  Between DisableControls and the matching
 // EnableControls nothing is announced; EnableControls sends one
@@ -157,7 +162,9 @@ class TDataSet {
   virtual void SetFieldData(TField* field, const void* buffer);
   // Converts the zero-terminated |src| into |dest| (may be the same buffer)
   // towards the stored (|toOem|) or the display character set; answers the
-  // length in |dest|.  The framework's version copies.
+  // length in |dest|.  Fields pass their own buffer for both, sized for the
+  // field: a conversion must keep the length.  The framework's version
+  // copies.
   virtual int Translate(const char* src, char* dest, bool toOem);
 
   // The active record's buffer (what fields read in browse, edit and insert
