@@ -21,4 +21,5 @@ void TRichTextLoader::Load(const QByteArray& bytes, QTextDocument& document) {
   document.setUndoRedoEnabled(false);
   document.setPlainText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
   document.setUndoRedoEnabled(undo);
+  document.setModified(false);
 }

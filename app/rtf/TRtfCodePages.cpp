@@ -46,6 +46,9 @@ TRtfCodePages::~TRtfCodePages() = default;
 const CodePage* TRtfCodePages::Get(int number) {
   auto it = pages_.find(number);
   if (it != pages_.end()) return it->second.get();
+  // A real document names a handful; a hostile one could make iconv look up
+  // thousands of names.
+  if (pages_.size() >= kMaxPages) return nullptr;
   std::unique_ptr<CodePage> page;
   if (number > 0) {
     try {
@@ -55,6 +58,18 @@ const CodePage* TRtfCodePages::Get(int number) {
     }
   }
   return pages_.emplace(number, std::move(page)).first->second.get();
+}
+
+const CodePage* TRtfCodePages::Fallback() {
+  if (!fallbackTried_) {
+    fallbackTried_ = true;
+    try {
+      fallback_ = std::make_unique<CodePage>("1252");
+    } catch (const Exception&) {
+      // Without it bytes read as Latin-1.
+    }
+  }
+  return fallback_.get();
 }
 
 QString TRtfCodePages::Decode(std::string_view bytes, int number) {
@@ -73,7 +88,7 @@ QString TRtfCodePages::Decode(std::string_view bytes, int number) {
     return text;
   }
   const CodePage* page = Get(number);
-  if (!page && number != 1252) page = Get(1252);
+  if (!page) page = Fallback();
   if (!page) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
   std::string utf8;
   page->ToUtf8(bytes, utf8);

@@ -29,12 +29,18 @@ class TRtfCodePages {
   TRtfCodePages& operator=(const TRtfCodePages&) = delete;
 
   // Unicode text of |bytes| in code page |number|.  Bytes the code page does
-  // not define become U+FFFD; a code page iconv does not know is read as
-  // code page 1252.
+  // not define become U+FFFD; a code page iconv does not know, and any code
+  // page beyond the first kMaxPages a document names, is read as code page
+  // 1252.
   QString Decode(std::string_view bytes, int number);
 
  private:
   const CodePage* Get(int number);
+  const CodePage* Fallback();
+
+  static constexpr size_t kMaxPages = 32;
 
   std::map<int, std::unique_ptr<CodePage>> pages_;  // null: iconv does not know it
+  std::unique_ptr<CodePage> fallback_;              // 1252, made when first needed
+  bool fallbackTried_ = false;
 };

@@ -233,6 +233,7 @@ void TRtfParser::ControlWord(const TRtfLexer::TToken& token) {
     case TWord::FontTable: SetDestination(TDestination::FontTable); break;
     case TWord::ColorTable:
       SetDestination(TDestination::ColorTable);
+      colors_.clear();  // a second table replaces the first
       colorGiven_ = false;
       red_ = green_ = blue_ = 0;
       break;

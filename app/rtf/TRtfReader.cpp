@@ -18,4 +18,5 @@ void TRtfReader::Read(const QByteArray& bytes, QTextDocument& document) {
     parser.Run();
   }
   document.setUndoRedoEnabled(undo);
+  document.setModified(false);
 }

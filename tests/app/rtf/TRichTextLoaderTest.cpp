@@ -41,18 +41,20 @@ TEST(TRichTextLoader, ReadsEverythingElseAsPlainTextInCodePage874) {
   }
 }
 
-TEST(TRichTextLoader, ReplacesTheContentsAndLeavesNoUndoHistory) {
+TEST(TRichTextLoader, ReplacesTheContentsAndLeavesNoUndoHistoryNorChange) {
   QTextDocument document;
   document.setPlainText("old text");
   TRichTextLoader::Load(Bytes("{\\rtf1 {\\b new}}"), document);
   EXPECT_EQ(rtftest::Text(document), "new");
   EXPECT_TRUE(document.isUndoRedoEnabled());
   EXPECT_FALSE(document.isUndoAvailable());
+  EXPECT_FALSE(document.isModified());
 
   TRichTextLoader::Load(Bytes("plain"), document);
   EXPECT_EQ(rtftest::Text(document), "plain");
   EXPECT_NE(rtftest::CharFormatOf(document, "plain").fontWeight(), QFont::Bold);
   EXPECT_FALSE(document.isUndoAvailable());
+  EXPECT_FALSE(document.isModified());
 }
 
 }  // namespace

@@ -73,6 +73,12 @@ TEST(TRtfReaderHostile, DeepNestingIsReadWithoutLimitOnTheInput) {
 
 TEST(TRtfReaderHostile, MalformedInputShowsWhatItCan) {
   const std::string longWord(10000, 'x');
+  std::string manyCodePages;
+  std::string manyAcutes;  // é for each, and for the code page 1251 one (which would be й)
+  for (int number = 90001; number <= 90040; ++number) {
+    manyCodePages += "\\ansicpg" + std::to_string(number) + " \\'e9";
+    manyAcutes += "é";
+  }
   const std::string digits(10000, '9');
   const struct {
     const char* Name;
@@ -97,6 +103,8 @@ TEST(TRtfReaderHostile, MalformedInputShowsWhatItCan) {
       {"list definition without a paragraph", "{\\rtf1{\\*\\pn\\pnlvlbody\\pnstart2147483647", ""},
       {"list text outside a list", "{\\rtf1 {\\pntxtb x}{\\pntxta y}z}", "z"},
       {"colour table without entries", "{\\rtf1{\\colortbl\\red300\\green-1}\\cf1 a}", "a"},
+      {"code pages beyond the first 32 a document names read as 1252",
+       "{\\rtf1 " + manyCodePages + "\\ansicpg1251 \\'e9}", manyAcutes + "é"},
       {"font table without a font number", "{\\rtf1{\\fonttbl\\fcharset222 X;}" + Hex(Cp874("ก")) + "}", "ก"},
   };
   for (const auto& c : cases) {
