@@ -229,7 +229,10 @@ void TDBGrid::UpdateVerticalScrollBar() {
   }
   const int count = dataSet->RecordCount();
   const int recNo = dataSet->RecNo();
-  if (count > 0 && recNo > 0) {
+  if (count > 0 && count <= VisibleRowCount() && link_->RecordCount() == count) {
+    // Every record is on screen: nothing to scroll to.
+    bar->setRange(0, 0);
+  } else if (count > 0 && recNo > 0) {
     bar->setRange(1, count);
     bar->setPageStep(VisibleRowCount());
     bar->setSingleStep(1);
@@ -368,17 +371,23 @@ void TDBGrid::PaintRows(QPainter& painter) {
   const int rows = RowCount();
   if (rows == 0) return;
   const bool focused = hasFocus();
-  QColor highlight = palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
-  QColor highlightText =
-      palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText);
   const QColor base = palette().color(QPalette::Base);
-  if (!focused && std::abs(Lightness(highlight) - Lightness(base)) < 48) {
-    // Some styles grey the selection out almost to the background when the
-    // grid loses the focus; keep it plainly visible.
-    const QColor active = palette().color(QPalette::Active, QPalette::Highlight);
-    highlight = QColor((active.red() + base.red()) / 2, (active.green() + base.green()) / 2,
-                       (active.blue() + base.blue()) / 2);
-    highlightText = palette().color(QPalette::Text);
+  QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+  QColor highlightText = palette().color(QPalette::Active, QPalette::HighlightedText);
+  if (!focused) {
+    const QColor inactive = palette().color(QPalette::Inactive, QPalette::Highlight);
+    if (inactive != highlight && std::abs(Lightness(inactive) - Lightness(base)) >= 48) {
+      highlight = inactive;
+      highlightText = palette().color(QPalette::Inactive, QPalette::HighlightedText);
+    } else {
+      // The style has no inactive selection colour of its own, or one that
+      // all but vanishes into the background: a paler selection keeps the
+      // current record plain to see while telling that the grid is not
+      // where the keys go.
+      highlight = QColor((highlight.red() + base.red()) / 2, (highlight.green() + base.green()) / 2,
+                         (highlight.blue() + base.blue()) / 2);
+      highlightText = palette().color(QPalette::Text);
+    }
   }
 
   painter.setFont(font());
@@ -469,6 +478,11 @@ void TDBGrid::mousePressEvent(QMouseEvent* event) {
   }
   const int row = RowAt(point.y());
   if (row < 0) return;
+  selecting_ = true;
+  SelectRow(row);
+}
+
+void TDBGrid::SelectRow(int row) {
   const int distance = row - link_->ActiveRecord();
   if (distance != 0) UserMove([distance](TDataSet& d) { d.MoveBy(distance); });
 }
@@ -480,6 +494,12 @@ void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
     SetColumnWidth(resizingColumn_, point.x() - resizeGrip_ - cell.left());
     return;
   }
+  if (selecting_) {
+    // Dragging over the rows selects the one under the pointer, as a press there would.
+    const int row = RowAt(point.y());
+    if (row >= 0) SelectRow(row);
+    return;
+  }
   if (ColumnEdgeAt(point) >= 0)
     viewport()->setCursor(Qt::SplitHCursor);
   else
@@ -487,6 +507,7 @@ void TDBGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TDBGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) selecting_ = false;
   if (event->button() == Qt::LeftButton && resizingColumn_ >= 0) {
     resizingColumn_ = -1;
     if (ColumnEdgeAt(event->position().toPoint()) < 0) viewport()->unsetCursor();

@@ -67,7 +67,9 @@ class TDBGrid : public QAbstractScrollArea {
   QSize sizeHint() const override;
 
  signals:
-  // A dataset error raised by a move the user asked for.  The move is given up.
+  // A dataset error raised by a move the user asked for (a key, the wheel, a
+  // click, the scroll bar).  The move is given up.  Errors do not leave the
+  // Qt event handlers as exceptions.
   void DataError(const QString& message);
 
  protected:
@@ -99,6 +101,8 @@ class TDBGrid : public QAbstractScrollArea {
   void UpdateVerticalScrollBar();
   void UpdateHorizontalScrollBar();
   void VerticalAction(int action);
+  // Makes the record shown in |row| the current one.
+  void SelectRow(int row);
   // Runs a dataset move asked for by the user; its errors become DataError.
   template <typename Move>
   void UserMove(Move move);
@@ -122,4 +126,5 @@ class TDBGrid : public QAbstractScrollArea {
   int wheelRemainder_ = 0;
   int resizingColumn_ = -1;
   int resizeGrip_ = 0;  // pointer x minus the column's right edge at the press
+  bool selecting_ = false;  // the left button went down on a row and is held
 };

@@ -29,6 +29,8 @@ class TDBRichEdit : public QTextEdit {
 
  signals:
   // Reading the memo of the current record failed; the viewer stays empty.
+  // Raised inside the dataset's notification: a receiver that opens a modal
+  // box should connect queued, so that no event loop runs inside the move.
   void DataError(const QString& message);
 
  protected:

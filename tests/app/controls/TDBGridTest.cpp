@@ -162,7 +162,9 @@ TEST(TDBGrid, NavigationLandsOnTheRightRecordAndFetchesLittle) {
     c.action(f);
     f.Picture();
     EXPECT_EQ(f.RecNo(), c.recNo(rows));
-    if (c.row) EXPECT_EQ(f.grid->SelectedRow(), c.row(rows));
+    if (c.row) {
+      EXPECT_EQ(f.grid->SelectedRow(), c.row(rows));
+    }
     ExpectShowsCurrentRecord(f);
     EXPECT_LE(f.dataSet.GetRecordCalls(), 3 * rows + 6);
   }
@@ -191,6 +193,8 @@ TEST(TDBGrid, DatasetMovesBringTheSelectionIntoView) {
        },
        kMillion - 40},
       {"record number", [](TGeneratedDataSet& d) { d.SetRecNo(kMillion - 3); }, kMillion - 3},
+      {"Locate", [](TGeneratedDataSet& d) { d.Locate("TTITLE", TVariant(TGeneratedDataSet::Title(7777)), 0); },
+       7777},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,15 +209,56 @@ TEST(TDBGrid, DatasetMovesBringTheSelectionIntoView) {
   }
 }
 
+TEST(TDBGrid, WithoutRecordNumbersTheScrollBarHasThreePlaces) {
+  GridFixture f(kMillion, false);
+  f.dataSet.SetNumbered(false);
+  f.dataSet.Open();
+  QScrollBar* bar = f.grid->verticalScrollBar();
+  EXPECT_EQ(bar->minimum(), 0);
+  EXPECT_EQ(bar->maximum(), 2);
+  struct Case {
+    const char* name;
+    std::function<void(GridFixture&)> action;
+    int value;  // where the bar stands afterwards
+    int key;    // the current record's KEY
+  };
+  const std::vector<Case> cases = {
+      {"key Down", [](GridFixture& f) { QTest::keyClick(f.grid, Qt::Key_Down); }, 1, 2},
+      {"thumb to the bottom", [](GridFixture& f) { f.DragThumb(2); }, 2, kMillion},
+      {"thumb to the middle stays", [](GridFixture& f) { f.DragThumb(1); }, 2, kMillion},
+      {"key Up", [](GridFixture& f) { QTest::keyClick(f.grid, Qt::Key_Up); }, 1, kMillion - 1},
+      {"thumb to the top", [](GridFixture& f) { f.DragThumb(0); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.dataSet.ResetCounts();
+    c.action(f);
+    EXPECT_EQ(bar->value(), c.value);
+    EXPECT_EQ(f.grid->CellText(f.grid->SelectedRow(), 0), QString::number(c.key));
+    EXPECT_LE(f.dataSet.GetRecordCalls(), 3 * f.Rows() + 6);
+  }
+}
+
 TEST(TDBGrid, ClickingARowMakesItsRecordCurrent) {
   GridFixture f(kMillion);
   f.dataSet.SetRecNo(500000);
   const int selected = f.grid->SelectedRow();
-  const int target = selected == 3 ? 1 : 3;
+  int target = selected == 3 ? 1 : 3;
   QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.grid->CellRect(target, 1).center());
   EXPECT_EQ(f.RecNo(), 500000 + target - selected);
   EXPECT_EQ(f.grid->SelectedRow(), target);
   ExpectShowsCurrentRecord(f);
+
+  // Dragging with the button held selects the row under the pointer.
+  QTest::mousePress(f.grid->viewport(), Qt::LeftButton, {}, f.grid->CellRect(0, 1).center());
+  const QPointF to = f.grid->CellRect(2, 1).center();
+  QMouseEvent drag(QEvent::MouseMove, to, f.grid->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(f.grid->viewport(), &drag);
+  QTest::mouseRelease(f.grid->viewport(), Qt::LeftButton, {}, to.toPoint());
+  EXPECT_EQ(f.grid->SelectedRow(), 2);
+  EXPECT_EQ(f.SelectedTitle(), FromCp874(TGeneratedDataSet::Title(f.RecNo())));
+  target = 2;
 
   // The title row and the empty space beside the column select nothing.
   QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, QPoint(20, f.grid->TitleHeight() / 2));
@@ -246,6 +291,9 @@ TEST(TDBGrid, ClosedOrEmptyShowsOnlyTheTitleRow) {
     GridFixture f(c.records, c.open);
     EXPECT_EQ(f.grid->RowCount(), c.rows);
     EXPECT_EQ(f.grid->SelectedRow(), c.rows > 0 ? 0 : -1);
+    // All of it fits: no scroll bar.
+    EXPECT_EQ(f.grid->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(f.grid->verticalScrollBar()->isVisible());
     const QImage picture = f.Picture();
     const QColor base = f.grid->palette().color(QPalette::Base);
     const int below = f.grid->TitleHeight() + c.rows * f.grid->RowHeight();
@@ -354,6 +402,7 @@ TEST(TDBGrid, SelectionStaysVisibleWithoutFocus) {
   const QRect other = f.grid->CellRect(4, 1);
   EXPECT_EQ(f.Picture().pixelColor(other.right() - 2, other.center().y()), base);
   EXPECT_NE(focused, base);
+  EXPECT_NE(unfocused, focused);  // it tells where the keys go
 }
 
 TEST(TDBGrid, UserMoveErrorsAreReportedNotThrown) {

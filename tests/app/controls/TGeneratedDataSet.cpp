@@ -113,13 +113,14 @@ void TGeneratedDataSet::InternalGotoBookmark(const void* bookmark) {
 void TGeneratedDataSet::InternalSetToRecord(TRecordBuffer buffer) { position_ = RecNoOf(buffer); }
 
 int TGeneratedDataSet::GetRecNo() {
+  if (!numbered_) return -1;
   if (!Active() || IsEmpty()) return 0;
   return RecNoOf(ActiveBuffer());
 }
 
 void TGeneratedDataSet::SetRecNo(int value) {
   CheckActive();
-  if (recordCount_ == 0) return;
+  if (recordCount_ == 0 || !numbered_) return;
   position_ = std::max(1, std::min(value, recordCount_));
   DoBeforeScroll();
   Resync(0);

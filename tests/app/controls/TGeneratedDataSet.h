@@ -25,6 +25,9 @@ class TGeneratedDataSet : public TDataSet {
   void ResetCounts() { getRecordCalls_ = blobReads_ = 0; }
   // The memo of this record cannot be read (0: every memo can).
   void SetDamagedMemo(int recNo) { damagedMemo_ = recNo; }
+  // Without numbers the dataset answers -1 for RecNo and ignores SetRecNo,
+  // as datasets do that cannot count their records cheaply.
+  void SetNumbered(bool value) { numbered_ = value; }
 
   void SetRecNo(int value) override;
   std::unique_ptr<TStream> CreateBlobStream(TField* field, TBlobStreamMode mode) override;
@@ -65,6 +68,7 @@ class TGeneratedDataSet : public TDataSet {
   int position_ = 0;  // 0: before the first record; recordCount_ + 1: after the last
   bool open_ = false;
   int damagedMemo_ = 0;
+  bool numbered_ = true;
   int64_t getRecordCalls_ = 0;
   int64_t blobReads_ = 0;
 };
