@@ -2,31 +2,26 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "dataset/TDbfIndexDef.h"
+#include "framework/TCollection.h"
 
 class TDbfDataSet;
 
-class TDbfIndexCollection {
+class TDbfIndexCollection : public TCollection {
  public:
-  explicit TDbfIndexCollection(TDbfDataSet* owner) : owner_(owner) {}
-  TDbfIndexCollection(const TDbfIndexCollection&) = delete;
-  TDbfIndexCollection& operator=(const TDbfIndexCollection&) = delete;
+  explicit TDbfIndexCollection(TDbfDataSet* owner);
 
   // The dataset the collection belongs to.
-  TDbfDataSet* Owner() const { return owner_; }
+  TDbfDataSet* DataSet() const { return dataSet_; }
 
-  TDbfIndexDef* Add();
+  TDbfIndexDef* Add() { return &static_cast<TDbfIndexDef&>(TCollection::Add()); }
   // Items by position; out of range raises EDatabaseError.
   TDbfIndexDef* Items(int index) const;
-  int Count() const { return static_cast<int>(items_.size()); }
-  // Frees the items from the last to the first.
-  void Clear();
-  // Replaces the items by copies of |source|'s.
-  void Assign(const TDbfIndexCollection& source);
+
+ protected:
+  std::unique_ptr<TCollectionItem> NewItem() override { return std::make_unique<TDbfIndexDef>(); }
 
  private:
-  TDbfDataSet* owner_;
-  std::vector<std::unique_ptr<TDbfIndexDef>> items_;
+  TDbfDataSet* dataSet_;
 };

@@ -3,11 +3,11 @@
 
 #include <string>
 
-class TDbfIndexCollection;
+#include "framework/TCollectionItem.h"
 
-class TDbfIndexDef {
+class TDbfIndexDef : public TCollectionItem {
  public:
-  explicit TDbfIndexDef(TDbfIndexCollection* collection) : collection_(collection) {}
+  TDbfIndexDef() = default;
 
   // The index file's name; stored upper-cased.
   const std::string& IndexFile() const { return indexFile_; }
@@ -16,11 +16,12 @@ class TDbfIndexDef {
   const std::string& SortField() const { return sortField_; }
   void SetSortField(const std::string& name) { sortField_ = name; }
 
-  TDbfIndexCollection* Collection() const { return collection_; }
+  std::string ClassName() const override { return "TDbfIndexDef"; }
+  // Copies the file name and the key field of another index definition.
+  void Assign(const TCollectionItem& source) override;
 
  private:
   friend class TDbfDataSet;  // takes SortField as the file name without upper-casing
-  TDbfIndexCollection* collection_;
   std::string indexFile_;
   std::string sortField_;
 };

@@ -63,6 +63,7 @@ std::string RunDbfRead(const std::string& script, bool& ok) {
   char buffer[4096];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ok = ::pclose(pipe) == 0;
+  const int status = ::pclose(pipe);
+  if (status != 0) out += "[exit status " + std::to_string(status) + "]";
   return out;
 }

@@ -32,6 +32,6 @@ class DataSetFixture : public ::testing::Test {
 };
 
 // Runs a Python snippet with python3-dbfread (an independent reader in a
-// fresh process); answers its standard output, or nothing with |ok| false
-// when the reader is not installed.
+// fresh process); answers its standard output (with the exit status when
+// it failed), or nothing with |ok| false when the reader is not installed.
 std::string RunDbfRead(const std::string& script, bool& ok);
