@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTextEdit>
+#include <QFrame>
 #include <QTest>
 #include <QToolButton>
 
@@ -92,6 +94,60 @@ TEST_F(MainFormTest, OpensOnTheFirstTermWithItsExplanation) {
   EXPECT_EQ(form_->DBRichEdit1->toPlainText(), QString::fromUtf8(kGlossary[0].Detail));
   EXPECT_EQ(Focused(), form_->SearchText);
   EXPECT_EQ(form_->windowTitle(), QStringLiteral("Selvoran"));
+}
+
+TEST_F(MainFormTest, ControlsAreWhereTheWindowWasDesigned) {
+  const struct {
+    QWidget* Control;
+    QRect Geometry;
+  } placed[] = {
+      {form_->SearchText, QRect(16, 11, 147, 28)},
+      {form_->SearchBtn, QRect(170, 12, 57, 29)},
+      {form_->HelpBtn, QRect(332, 2, 51, 47)},
+  };
+  for (const auto& p : placed) {
+    SCOPED_TRACE(p.Control->objectName().toStdString());
+    EXPECT_EQ(p.Control->geometry(), p.Geometry);
+  }
+  EXPECT_EQ(form_->frameGeometry().size(), QSize(393, 507));
+  EXPECT_EQ(form_->Panel1->height(), 51);
+  EXPECT_EQ(form_->Panel2->height(), 190);
+  EXPECT_EQ(form_->Panel2->minimumHeight(), 100);
+  EXPECT_EQ(form_->Panel2->maximumHeight(), 300);
+  EXPECT_GE(form_->Panel3->minimumHeight(), 100);
+  EXPECT_EQ(form_->Splitter2->handleWidth(), 6);
+  EXPECT_FALSE(form_->Splitter2->opaqueResize());
+  QSplitterHandle* handle = form_->Splitter2->handle(1);
+  EXPECT_EQ(handle->palette().color(QPalette::Window), QColor(255, 192, 0));
+  EXPECT_EQ(handle->cursor().shape(), Qt::SizeVerCursor);
+
+  EXPECT_EQ(form_->font().pixelSize(), 11);
+  for (QWidget* control : {static_cast<QWidget*>(form_->SearchText), static_cast<QWidget*>(form_->SearchBtn),
+                           static_cast<QWidget*>(form_->DBGrid1), static_cast<QWidget*>(form_->DBRichEdit1)}) {
+    EXPECT_EQ(control->font().pixelSize(), 16) << control->objectName().toStdString();
+  }
+  EXPECT_EQ(form_->SearchBtn->text(), QStringLiteral("ค้น"));
+  EXPECT_EQ(form_->HelpBtn->toolTip(), QStringLiteral("คำแนะนำ"));
+  EXPECT_EQ(form_->SearchBtn->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(form_->HelpBtn->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(form_->DBGrid1->CellRect(-1, 1).width(), 356);
+  EXPECT_EQ(form_->DBGrid1->CellRect(-1, 0), QRect());  // KEY is hidden
+
+  // Tab order: search box, list, explanation.
+  EXPECT_EQ(Focused(), form_->SearchText);
+  QTest::keyClick(form_->SearchText, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), form_->DBGrid1);
+  QTest::keyClick(form_->DBGrid1, Qt::Key_Tab);
+  EXPECT_EQ(Focused(), form_->DBRichEdit1);
+
+  EXPECT_EQ(help_->windowTitle(), QStringLiteral("คำแนะนำ"));
+  EXPECT_FALSE(help_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(help_->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(help_->CloseBtn->geometry(), QRect(256, 5, 89, 21));
+  EXPECT_EQ(help_->CloseBtn->text(), QStringLiteral("ปิด"));
+  EXPECT_EQ(help_->Panel1->height(), 31);
+  EXPECT_TRUE(help_->HelpContent->isReadOnly());
+  EXPECT_EQ(help_->HelpContent->lineWrapMode(), QTextEdit::NoWrap);
 }
 
 struct TSearchCase {
