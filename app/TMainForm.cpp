@@ -251,8 +251,10 @@ void TMainForm::FormCreate(const std::string& exeDir) {
 
 void TMainForm::FormClose() { Dbf1->Close(); }
 
+// The copy action works on this window's focused control, never on one in
+// another window (the help window has a text box of its own).
 void TMainForm::UpdateCopyAction() {
-  QWidget* focused = QApplication::focusWidget();
+  QWidget* focused = focusWidget();
   bool selection = false;
   if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
     selection = edit->hasSelectedText();
@@ -263,7 +265,7 @@ void TMainForm::UpdateCopyAction() {
 }
 
 void TMainForm::EditCopy1Execute() {
-  QWidget* focused = QApplication::focusWidget();
+  QWidget* focused = focusWidget();
   if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
     edit->copy();
   } else if (auto* rich = qobject_cast<QTextEdit*>(focused)) {
