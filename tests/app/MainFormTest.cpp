@@ -150,6 +150,26 @@ TEST_F(MainFormTest, ControlsAreWhereTheWindowWasDesigned) {
   EXPECT_EQ(help_->HelpContent->lineWrapMode(), QTextEdit::NoWrap);
 }
 
+TEST_F(MainFormTest, DraggingTheSplitterResizesTheListOnReleaseWithinItsBounds) {
+  QSplitterHandle* handle = form_->Splitter2->handle(1);
+  const QPoint grip(handle->width() / 2, handle->height() / 2);
+  const struct {
+    int Drag;
+    int Height;
+  } drags[] = {{-40, 150}, {60, 210}, {200, 300}, {-400, 100}};
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.Drag);
+    const int before = form_->Panel2->height();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(0, drag.Drag));
+    // A line shows where the edge will go; the list keeps its height until
+    // the button is released.
+    EXPECT_EQ(form_->Panel2->height(), before);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, drag.Drag));
+    EXPECT_EQ(form_->Panel2->height(), drag.Height);
+  }
+}
+
 struct TSearchCase {
   const char* Name;
   const char* Text;
