@@ -155,12 +155,14 @@ void BM_ScanAndLocate(benchmark::State& state) {
 
 void BM_OpenGrowth(benchmark::State& state) {
   EnsureTables();
-  constexpr int kRounds = 200;
+  constexpr int kRounds = 1000;
   double big = 0, small = 0;
   for (auto _ : state) {
+    // The order alternates, so that neither table always comes second.
     for (int i = 0; i < kRounds; ++i) {
-      small += Seconds([] { return OpenAndFetch("small.dbf"); });
+      if (i % 2 == 0) small += Seconds([] { return OpenAndFetch("small.dbf"); });
       big += Seconds([] { return OpenAndFetch("big.dbf"); });
+      if (i % 2 == 1) small += Seconds([] { return OpenAndFetch("small.dbf"); });
     }
   }
   const double n = static_cast<double>(state.iterations()) * kRounds;

@@ -23,15 +23,15 @@ TDbfDataSet::~TDbfDataSet() {
   try {
     Close();
   } catch (...) {
-    // A destructor cannot report; Close has already freed what it holds.
+    // A destructor cannot report; what Close could not free goes below.
   }
   // Close forgets the table file; a component going away also gives up its
   // use of it, so that the registry can let the file go.
   if (held) {
+    FreeCursor();  // left over only when Close failed
     dbfFile_ = nullptr;
     DbfDatabase().CloseTable(held);
   }
-  cursor_.reset();
 }
 
 std::string TDbfDataSet::Version() const { return DbfMessages::Version(); }
@@ -97,7 +97,7 @@ void TDbfDataSet::InternalClose() {
       headerError = std::current_exception();
     }
   }
-  cursor_.reset();
+  FreeCursor();
   indexes_->Clear();
   // The registry keeps the file (and its attached indexes) for the next
   // open of the same path.

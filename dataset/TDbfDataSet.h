@@ -173,6 +173,9 @@ class TDbfDataSet : public TDataSet {
   // attached index) and places it on |recNo|.
   void MakeCursor(const std::string& indexName, int32_t recNo);
   void AttachIndexes();
+  // Frees the cursor; an index cursor's filter, which the index file keeps
+  // installed and which calls back into this dataset, is removed with it.
+  void FreeCursor();
   // The current record number of the cursor for writes, checked against
   // the table.
   int32_t CursorRecNo();

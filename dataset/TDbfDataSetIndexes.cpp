@@ -18,7 +18,7 @@ void TDbfDataSet::MakeCursor(const std::string& indexName, int32_t recNo) {
   TIndexFile* index = nullptr;
   if (!indexName.empty())
     index = dbfFile_->FindIndexFile(ChangeFileExt(CompleteFileName(absolutePath_, indexName), ".NDX"));
-  cursor_.reset();
+  FreeCursor();
   if (index) {
     auto cursor = std::make_unique<TIndexCursor>(index);
     cursor->KeyFilter = [this](const uint8_t* previousKey, const uint8_t* key, bool isFirst,
@@ -30,6 +30,12 @@ void TDbfDataSet::MakeCursor(const std::string& indexName, int32_t recNo) {
     cursor_ = std::make_unique<TDbfCursor>(dbfFile_);
   }
   cursor_->SetPhysicalRecNo(recNo);
+}
+
+void TDbfDataSet::FreeCursor() {
+  if (auto* indexCursor = dynamic_cast<TIndexCursor*>(cursor_.get()))
+    indexCursor->IndexFile()->SetKeyFilter(nullptr);
+  cursor_.reset();
 }
 
 void TDbfDataSet::SetBracketLow(const std::string& value) {

@@ -10,6 +10,8 @@
 // created by the caller with the dataset as owner before it opens
 // (`auto* key = new TLargeintField(&ds); key->SetFieldName("KEY");`);
 // default fields are created by the dataset from its field definitions.
+// `delete field` also takes it out of its dataset; do that only while the
+// dataset is closed, as with every change of the field list.
 #pragma once
 
 #include <cstdint>

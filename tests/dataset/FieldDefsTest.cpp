@@ -2,6 +2,8 @@
 // from persistent fields, and the value exchange through fields.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cctype>
 #include <cstring>
 
@@ -28,6 +30,8 @@ struct RoundTrip {
   int reopenedSize;
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << FieldTypeName(c.given) << " size " << c.size; }
+
 class FieldDefRoundTripTest : public DataSetFixture,
                               public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -53,6 +57,7 @@ TEST_P(FieldDefRoundTripTest, CreatesAndReadsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldDefRoundTripTest,
     ::testing::Values(RoundTrip{ftString, 30, 'C', 30, 0, ftString, 30},
+                      RoundTrip{ftString, 0, 'C', 0, 0, ftString, 0},
                       RoundTrip{ftInteger, 0, 'N', 9, 0, ftInteger, 0},
                       RoundTrip{ftSmallint, 0, 'N', 4, 0, ftSmallint, 0},
                       RoundTrip{ftLargeint, 0, 'N', 18, 0, ftLargeint, 0},

@@ -3,6 +3,8 @@
 // stream, and the title search with both Locate options.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "dataset/DataSetFixture.h"
 #include "dataset/TDbfBlobStream.h"
 #include "framework/EDatabaseError.h"
@@ -84,21 +86,27 @@ struct SearchCase {
   int64_t expectedKey;  // when found
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << "key \"" << c.key << "\" options " << c.options;
+}
+
 class GlossarySearchTest : public GlossaryPathTest,
                            public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(GlossarySearchTest, LocatesTitle) {
   const SearchCase& c = GetParam();
   ds->Last();  // not found must come back here
-  int afterScroll = 0;
-  ds->AfterScroll = [&](TDataSet&) { ++afterScroll; };
+  // The scan's own navigation raises scroll events too; the last one must
+  // see where Locate leaves the dataset.
+  int64_t lastScrolledTo = -1;
+  ds->AfterScroll = [&](TDataSet&) { lastScrolledTo = key->AsLargeInt(); };
   EXPECT_EQ(ds->Locate("TTitle", TVariant(c.key), c.options), c.found);
   if (c.found) {
     EXPECT_EQ(key->AsLargeInt(), c.expectedKey);
   } else {
     EXPECT_EQ(key->AsLargeInt(), 6);
   }
-  EXPECT_GE(afterScroll, c.found ? 1 : 0);
+  EXPECT_EQ(lastScrolledTo, key->AsLargeInt());
 }
 
 constexpr TLocateOptions kBoth = loCaseInsensitive | loPartialKey;

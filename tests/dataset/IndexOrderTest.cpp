@@ -3,6 +3,8 @@
 // a plain model of the keys.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +90,8 @@ TEST_F(IndexOrderTest, WalksInKeyOrderSkippingDeleted) {
 struct RangeCase {
   std::string low, high;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "[" << c.low << ", " << c.high << "]"; }
 
 class KeyRangeTest : public IndexOrderTest, public ::testing::WithParamInterface<RangeCase> {};
 

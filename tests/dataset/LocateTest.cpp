@@ -2,6 +2,8 @@
 // several fields, wrong array sizes, non-text fields, filtered records.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "dataset/DataSetFixture.h"
 #include "framework/EDatabaseError.h"
 #include "framework/TField.h"
@@ -32,6 +34,10 @@ struct TwoFieldCase {
   TLocateOptions options;
   int64_t expected;  // 0: not found
 };
+
+void PrintTo(const TwoFieldCase& c, std::ostream* os) {
+  *os << c.group << ";" << c.title << " options " << c.options;
+}
 
 class LocateTwoFieldsTest : public LocateTest, public ::testing::WithParamInterface<TwoFieldCase> {};
 

@@ -125,6 +125,9 @@ TEST_F(NavigationTest, RecordNumbersArePhysicalPositions) {
   ds->SetRecNo(5);
   EXPECT_EQ(ds->FieldByName("TTITLE").AsString(), "e");
   EXPECT_EQ(ds->RecNo(), 5);
+  // A hidden record cannot become current: the next shown one does.
+  ds->SetRecNo(2);
+  EXPECT_EQ(ds->FieldByName("TTITLE").AsString(), "c");
 }
 
 class EmptyTableTest : public DataSetFixture {};

@@ -69,13 +69,18 @@ TEST_F(OpenCloseTest, MissingTableInNormalModeStaysClosed) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("nothere.dbf")));
 }
 
-TEST_F(OpenCloseTest, DestroyingAnOpenComponentReleasesTheTable) {
+TEST_F(OpenCloseTest, DestroyingAnOpenComponentClosesAndReleasesTheTable) {
   {
     auto ds = NewDataSet("glossary.dbf");
     ds->Open();
     EXPECT_NE(Registered(), nullptr);
+    ds->Append();
+    ds->FieldByName("TTITLE").SetAsString("gamma");
+    ds->Post();
   }
   EXPECT_EQ(Registered(), nullptr);
+  // The header's record count was brought up to date on the way out.
+  EXPECT_EQ(GetLE32(ReadBytes(path), 4), 3u);
 }
 
 TEST_F(OpenCloseTest, FieldDefinitionsOfAClosedDataSetBorrowTheTableOnlyForTheCall) {

@@ -2,6 +2,8 @@
 // executable's directory, upper-cased names, FilePath and TableName.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "dataset/DataSetFixture.h"
 #include "dataset/DbfPaths.h"
 #include "dbf/DbfFieldCodec.h"
@@ -14,6 +16,8 @@ namespace {
 struct PathCase {
   std::string base, path, expected;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.base << " + " << c.path; }
 
 class CompletePathTest : public ::testing::TestWithParam<PathCase> {};
 
