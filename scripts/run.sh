@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Sets up and builds Selvoran, then shows the engine at work: the
-# command-line tool builds a small Thai glossary table with memos and an index
-# and reads it back.
+# Sets up and builds what the glossary program needs (not the tests or the
+# benchmarks), then starts Selvoran on the glossary built from data/.
+# Without a display the main window is drawn offscreen into a PNG instead,
+# and the picture's path is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Only the tool is built: tests and benchmarks wait for scripts/test.sh.
-bash scripts/setup.sh selvdbf
+bash scripts/setup.sh selvoran
 
-demo="$(mktemp -d)"
-trap 'rm -rf "$demo"' EXIT
-tool=build/tools/selvdbf
-"$tool" import "$demo/glossary.dbf" --from data/sample.jsonl --fields KEY:N:10:0,TTITLE:C:50,TDETAIL:M
-"$tool" index "$demo/glossary.dbf" "$demo/title.ndx" --field TTITLE
-"$tool" info "$demo/glossary.dbf"
-"$tool" dump "$demo/glossary.dbf" --index "$demo/title.ndx" --format jsonl
-"$tool" check "$demo/glossary.dbf" "$demo/title.ndx"
+program=build/app/selvoran
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  picture="${TMPDIR:-/tmp}/selvoran-main-window.png"
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are empty): drawing the main window offscreen instead."
+  QT_QPA_PLATFORM=offscreen "$program" --screenshot "$picture"
+  echo "$picture"
+else
+  exec "$program"
+fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that
-# are missing, then configures the project in build/ and builds the targets
-# named as arguments (all of them when none is named).
+# are missing, then configures the project in build/ and builds it: everything,
+# or only the targets named on the command line ("bash scripts/setup.sh
+# selvoran" builds the program and its data files).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread python3-icu libdbd-xbase-perl
-  qt6-base-dev
+  qt6-base-dev fonts-thai-tlwg libc-bin
 )
 
 missing=()

@@ -1,0 +1,11 @@
+// The app tests run on a QApplication like the program's; CTest selects the
+// offscreen platform so that no display is needed.
+#include <gtest/gtest.h>
+
+#include "app/TSelvoranApplication.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  TSelvoranApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}
