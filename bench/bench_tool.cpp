@@ -10,6 +10,11 @@
 //                 the engine's raw append of the same records (values already
 //                 in the code page, memos written, header written at the
 //                 end).  Must be <= 3.
+//   range_ratio   time of "selvdbf dump TABLE --index KEY.NDX --low 500001
+//                 --high 524000" (24,000 records, output to /dev/null) / (the
+//                 time of the full dump above x 24,000 / 1,000,000): a range
+//                 costs about what reading its records costs, not a walk of
+//                 the whole index.  Must be <= 2.
 //
 // The tool is the real executable, run as a child process: SELVDBF in the
 // environment, or tools/selvdbf of the build this benchmark belongs to.
@@ -97,6 +102,12 @@ class BenchData {
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
   std::string Table() const { return File("bench.dbf"); }
   std::string Jsonl() const { return File("bench.jsonl"); }
+  // An index on KEY, made by the tool the first time it is asked for.
+  std::string KeyIndex() {
+    if (!std::filesystem::exists(File("key.ndx")))
+      RunTool({"index", Table(), File("key.ndx"), "--field", "KEY"}, "/dev/null");
+    return File("key.ndx");
+  }
 
   // The engine's raw append of every record into a new table at |path|.
   double Append(const std::string& path) const {
@@ -211,6 +222,32 @@ void BM_Import(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_Import)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_RangeDump(benchmark::State& state) {
+  BenchData& data = Data();
+  constexpr int kLow = 500'001;
+  constexpr int kInRange = 24'000;
+  const std::string index = data.KeyIndex();
+  double full = 0, range = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    RunTool({"dump", data.Table(), "--format", "jsonl"}, "/dev/null");
+    full += Since(start);
+    start = Clock::now();
+    RunTool({"dump", data.Table(), "--format", "jsonl", "--index", index, "--low", std::to_string(kLow), "--high",
+             std::to_string(kLow + kInRange - 1)},
+            "/dev/null");
+    const double t = Since(start);
+    range += t;
+    state.SetIterationTime(t);
+  }
+  const double share = static_cast<double>(kInRange) / kRecords;
+  state.counters["range_ratio"] = range / (full * share);
+  state.counters["tool_full_dump_s"] = full / static_cast<double>(state.iterations());
+  state.counters["tool_range_dump_s"] = range / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * kInRange);
+}
+BENCHMARK(BM_RangeDump)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,6 +22,10 @@ constexpr int kMaxFieldCount = 4095;
 constexpr int kMaxCreatedFieldCount = 2046;  // 32 * 2046 + 33 is the last that fits 16 bits
 constexpr uint8_t kTerminator = 0x0D;
 constexpr uint8_t kEndMark = 0x1A;
+constexpr uint8_t kVersionPlain = 0x03;
+constexpr uint8_t kVersionWithMemo = 0x8B;
+// Records and the end mark must lie within the signed 32-bit offsets.
+constexpr int64_t kMaxTableBytes = std::numeric_limits<int32_t>::max();
 
 // 0 for version bytes the engine does not know.
 uint8_t KnownLevel(uint8_t version) {
@@ -96,10 +100,23 @@ void TDbfFile::OpenStructure() {
     SetRecordCount(0);
     return;
   }
-  if (Stream()->Size() < HeaderSize())
+  // Only whole descriptors are read: a file that ends right after them,
+  // without the terminator, loses nothing.
+  const int start = HasLongDescriptors(formatLevel_) ? kLongPrefixSize : kPrefixSize;
+  const int size = HasLongDescriptors(formatLevel_) ? kLongDescriptorSize : kShortDescriptorSize;
+  const int needed = HeaderSize() > start ? HeaderSize() - (HeaderSize() - start) % size : HeaderSize();
+  if (Stream()->Size() < needed)
     throw EDbfFileError("The header of table " + FileName() + " is cut short: it claims " +
                         std::to_string(HeaderSize()) + " bytes, the file holds " +
                         std::to_string(Stream()->Size()));
+  // Unit offsets are signed 32-bit: records beyond 2 GiB cannot be reached,
+  // and counting them would overflow the record numbers after the last.
+  const int64_t recordBytes = Stream()->Size() - HeaderSize();
+  if (recordBytes > 0 && recordBytes / RecordSize() * RecordSize() + HeaderSize() > kMaxTableBytes)
+    throw EDbfFileError("Table " + FileName() + " is too large: its records end at byte " +
+                        std::to_string(recordBytes / RecordSize() * RecordSize() + HeaderSize()) +
+                        ", beyond the " + std::to_string(kMaxTableBytes) +
+                        " bytes (2 GiB) a table can address");
   // The stored count is only a hint: the file size says how many records
   // there are.  Headers too short to hold a count are refused below.
   const int32_t count = GetRecordCount();
@@ -192,7 +209,11 @@ void TDbfFile::CreateTable(const TDbfFieldDefs& fieldDefs, const std::string& me
   // longer header would otherwise be counted as records.
   Stream()->SetSize(0);
   std::vector<uint8_t> header(static_cast<size_t>(headerLength), 0);
-  header[0] = 0x03;
+  // The memo file holds dBase IV memo blocks (length-prefixed), which other
+  // programs look for only under the version byte that says so.
+  bool memos = false;
+  for (int i = 0; i < count; ++i) memos = memos || fieldDefs.Items(i)->IsBlob();
+  header[0] = memos ? kVersionWithMemo : kVersionPlain;
   header[8] = static_cast<uint8_t>(headerLength);
   header[9] = static_cast<uint8_t>(headerLength >> 8);
   header[10] = static_cast<uint8_t>(recordLength);
@@ -242,8 +263,10 @@ void TDbfFile::WriteHeader() {
   StoreInt32(Header() + 4, static_cast<uint32_t>(count));
   TPagedFile::WriteHeader();
   if (HasLongDescriptors(formatLevel_)) WriteAutoIncValues();
-  SeekToRecord(count + 1);
-  WriteByte(kEndMark);
+  // Seeking to unit count + 1 would ask for a whole record there; the end
+  // mark is one byte.
+  const int64_t end = int64_t{count} * RecordSize() + HeaderSize();
+  if (end < kMaxTableBytes) Stream()->WriteAt(end, &kEndMark, 1);
 }
 
 void TDbfFile::WriteAutoIncValues() {
@@ -280,6 +303,11 @@ void TDbfFile::InitRecord(uint8_t* buffer) {
 }
 
 void TDbfFile::AppendRecord(const uint8_t* image) {
+  const int64_t end = (int64_t{GetRecordCount()} + 1) * RecordSize() + HeaderSize();
+  if (end >= kMaxTableBytes)
+    throw EDbfFileError("Table " + FileName() + " is full: another record would end at byte " +
+                        std::to_string(end) + ", beyond the " + std::to_string(kMaxTableBytes) +
+                        " bytes (2 GiB) a table can address");
   const int32_t n = GetRecordCount() + 1;
   WriteRecord(n, image);
   for (auto& index : indexFiles_) index->AddKey(n, image);

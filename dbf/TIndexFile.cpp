@@ -120,7 +120,8 @@ void TIndexFile::CheckLayout() {
   if (entrySize_ < keyBytes + 8)
     Damaged("entries of " + std::to_string(entrySize_) + " bytes cannot hold keys of " +
             std::to_string(keyBytes) + " bytes");
-  if (maxKeys_ < 3 || maxKeys_ * entrySize_ > kEntryBytesPerPage)
+  // Both words reach 65535: their product needs more than 32 bits.
+  if (maxKeys_ < 3 || int64_t{maxKeys_} * entrySize_ > kEntryBytesPerPage)
     Damaged(std::to_string(maxKeys_) + " entries of " + std::to_string(entrySize_) +
             " bytes per page do not fit a page");
 }
@@ -242,7 +243,7 @@ void TIndexFile::ReadPage(int32_t n, uint8_t* page) {
   // that met them would lose its place.
   if (LoadInt32(page + 4) == 0) {
     for (int32_t i = 0; i < count; ++i) {
-      const int32_t recNo = LoadInt32(page + 4 + i * entrySize_ + 4);
+      const int32_t recNo = LoadInt32(page + 4 + int64_t{i} * entrySize_ + 4);
       if (recNo < 1 || recNo == kAfterLastRecNo)
         Damaged("page " + std::to_string(n) + " names record " + std::to_string(recNo));
     }

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dbfread
+  python3 python3-dbfread libdbd-xbase-perl
 )
 
 missing=()

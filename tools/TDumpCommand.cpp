@@ -14,6 +14,7 @@
 #include "tools/TFieldListParser.h"
 #include "tools/TIndexWalk.h"
 #include "tools/TKeyRange.h"
+#include "tools/TLanguageDriver.h"
 #include "tools/TOutput.h"
 #include "tools/TProgressBar.h"
 #include "tools/TRecordWriter.h"
@@ -38,7 +39,8 @@ std::string TDumpCommand::Help() const {
          "                 csv: RFC 4180 with a header row; tsv: tab-separated with a\n"
          "                 header row, tab, line breaks and backslash escaped as\n"
          "                 \\t \\n \\r \\\\\n"
-         "  --encoding CP  code page of the table's text (default 874)\n"
+         "  --encoding CP  code page of the table's text (default: the one its header\n"
+         "                 records, else 874)\n"
          "  --deleted      include deleted records, with a _deleted column\n"
          "  --fields LIST  only these fields, in this order\n"
          "  --index FILE   walk the records in the order of this index file\n"
@@ -66,7 +68,7 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
     throw EUsageError("--low and --high need --index");
   std::unique_ptr<CodePage> codePage;
   try {
-    codePage = std::make_unique<CodePage>(a.Value("encoding", "874"));
+    if (a.Has("encoding")) codePage = std::make_unique<CodePage>(a.Value("encoding"));
   } catch (const Exception& e) {
     throw EUsageError(e.what());
   }
@@ -74,6 +76,7 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
 
   TTableHandle handle(a.Positional()[0], true);
   TDbfFile& table = handle.Table();
+  if (!codePage) codePage = std::make_unique<CodePage>(std::to_string(TLanguageDriver::CodePageOfTable(table)));
   const TDbfFieldDefs& defs = table.DbfFieldDefs();
 
   std::vector<int> fields;
@@ -130,12 +133,12 @@ int TDumpCommand::Run(const std::vector<std::string>& args) {
     TIndexWalk walk(table, a.Value("index"));
     TKeyRange range(table, walk.KeyField(), walk.CharacterKeys(), walk.KeyLength(), *codePage, low, high);
     int64_t done = 0;
-    for (int32_t r = walk.First(); r > 0; r = walk.Next()) {
+    for (int32_t r = walk.First(range.SeekKey()); r > 0; r = walk.Next()) {
       progress.Update(++done);
       if (r > count) continue;
       table.ReadRecord(r, record.data());
-      if (range.BelowLow(record.data())) continue;
-      if (range.AboveHigh(record.data())) break;
+      if (range.PastEnd(record.data())) break;
+      if (!range.Includes(record.data())) continue;
       emit();
     }
   }

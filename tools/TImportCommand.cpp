@@ -16,6 +16,7 @@
 #include "tools/TFieldConverter.h"
 #include "tools/TFieldListParser.h"
 #include "tools/TInputSource.h"
+#include "tools/TLanguageDriver.h"
 #include "tools/TNewTable.h"
 #include "tools/TProgressBar.h"
 #include "tools/TRecordReader.h"
@@ -25,11 +26,24 @@ namespace {
 
 constexpr int kDeletedColumn = -1;
 
+// Stored as the engine stores them (big-endian with the sign bit flipped,
+// or a double day count), these types are not what other dBase readers
+// expect under the same letters, so they are made only on request.
+void RefuseNativeTypes(const TDbfFieldDefs& defs) {
+  for (int i = 0; i < defs.Count(); ++i) {
+    const char letter = defs.Items(i)->NativeFieldType();
+    if (letter == 'I' || letter == '+' || letter == 'O' || letter == '@')
+      throw EUsageError("field " + defs.Items(i)->FieldName() + " has type " + std::string(1, letter) +
+                        ", stored in a form of selvdbf's own that other dBase programs read as "
+                        "different values; give --allow-native-types to make it all the same");
+  }
+}
+
 }  // namespace
 
 std::string TImportCommand::Help() const {
   return "Usage: selvdbf import TABLE --from FILE --fields LIST [--format jsonl|csv|tsv]\n"
-         "                      [--encoding CP] [--force]\n"
+         "                      [--encoding CP] [--force] [--allow-native-types]\n"
          "\n"
          "Creates the table TABLE (.dbf) and, when it has memo fields, its memo file\n"
          "(.dbt) from the UTF-8 records in FILE (\"-\" reads standard input).\n"
@@ -38,10 +52,14 @@ std::string TImportCommand::Help() const {
          "                 .jsonl) unless --format is given\n"
          "  --fields LIST  the table's fields: NAME:TYPE[:WIDTH[:DECIMALS]],...\n"
          "                 e.g. KEY:N:10:0,TTITLE:C:50,TDETAIL:M\n"
-         "                 types: C N F (width needed), D L M B G I + O @\n"
+         "                 types: C N F (width needed), D L M B G, and with\n"
+         "                 --allow-native-types I + O @\n"
          "  --format F     jsonl, csv or tsv\n"
          "  --encoding CP  code page of the table's text (default 874)\n"
          "  --force        replace an existing table\n"
+         "  --allow-native-types\n"
+         "                 allow the types I + O @, which selvdbf and the glossary\n"
+         "                 program read but other dBase programs read differently\n"
          "\n"
          "The values take the forms that dump writes; the first line of CSV and TSV\n"
          "names the fields.  Fields missing from the input stay blank.  A _deleted\n"
@@ -52,7 +70,7 @@ std::string TImportCommand::Help() const {
 
 int TImportCommand::Run(const std::vector<std::string>& args) {
   TArguments a(args, {{"from", true}, {"fields", true}, {"format", true}, {"encoding", true},
-                      {"force", false}});
+                      {"force", false}, {"allow-native-types", false}});
   if (a.HelpRequested()) {
     std::cout << Help() << std::flush;
     return 0;
@@ -62,6 +80,7 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
   if (!a.Has("fields")) throw EUsageError("--fields LIST is needed");
   TDbfFieldDefs defs;
   TFieldListParser::Parse(a.Value("fields"), defs);
+  if (!a.Has("allow-native-types")) RefuseNativeTypes(defs);
   const std::string from = a.Value("from");
   const std::string format = a.Has("format") ? a.Value("format") : TRecordReader::FormatOfPath(from);
   if (format.empty())
@@ -83,6 +102,8 @@ int TImportCommand::Run(const std::vector<std::string>& args) {
 
   TNewTable newTable(target, defs);
   TDbfFile& table = newTable.Table();
+  // Written with the header when the table is put in place.
+  table.Header()[TLanguageDriver::kOffset] = TLanguageDriver::ByteFor(codePage->Name());
   TFieldConverter converter(table, *codePage, format != "jsonl");
   std::vector<uint8_t> record(static_cast<size_t>(table.RecordSize()));
   std::map<std::string, int> fieldByName;

@@ -107,7 +107,7 @@ void TIndexChecker::Check(TDbfFile* table, int keyField, std::vector<std::string
     Problem(problems, "the entry size " + std::to_string(entrySize_) + " is not the key length " +
                           std::to_string(keyLength_) + " + 8");
   const bool geometryOk = keyLength_ >= 1 && entrySize_ == keyLength_ + 8 && maxKeys_ >= 1 &&
-                          4 + maxKeys_ * entrySize_ <= kPageSize && (characterKeys_ || keyLength_ >= 8);
+                          4 + int64_t{maxKeys_} * entrySize_ <= kPageSize && (characterKeys_ || keyLength_ >= 8);
   if (!geometryOk) {
     Problem(problems, "key length " + std::to_string(keyLength_) + ", entry size " +
                           std::to_string(entrySize_) + " and " + std::to_string(maxKeys_) +
@@ -196,7 +196,7 @@ void TIndexChecker::Walk(int32_t page, int depth, TSubtree& result, std::vector<
   const bool leaf = Int32At(&bytes[4]) == 0;
   levels_ = std::max(levels_, depth + 1);
   if (leaf) {
-    if (count < 0 || count > maxKeys_ || 4 + count * E > kPageSize) {
+    if (count < 0 || count > maxKeys_ || 4 + int64_t{count} * E > kPageSize) {
       Problem(problems, where + "entry count " + std::to_string(count) + " does not fit the page");
       return;
     }
@@ -215,7 +215,7 @@ void TIndexChecker::Walk(int32_t page, int depth, TSubtree& result, std::vector<
     }
     return;
   }
-  if (count < 0 || count > maxKeys_ || 4 + count * E + 4 > kPageSize) {
+  if (count < 0 || count > maxKeys_ || 4 + int64_t{count} * E + 4 > kPageSize) {
     Problem(problems, where + "entry count " + std::to_string(count) + " does not fit the page");
     return;
   }

@@ -41,6 +41,10 @@ int TIndexCommand::Run(const std::vector<std::string>& args) {
   const int fieldIndex = TTableHandle::FieldIndex(table, field);
   if (fieldIndex < 0) throw Exception(handle.Path() + ": " + DbfMessages::IndexUnknownField(field));
   const TDbfFieldDef& def = *table.DbfFieldDefs().Items(fieldIndex);
+  if (def.IsBlob())
+    throw Exception(handle.Path() + ": field " + def.FieldName() + " (type '" +
+                    std::string(1, def.NativeFieldType()) +
+                    "') holds a memo block number, not a value an index can order");
 
   const size_t slash = target.rfind('/');
   const std::string temp = target.substr(0, slash == std::string::npos ? 0 : slash + 1) + "." +

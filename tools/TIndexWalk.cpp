@@ -21,7 +21,17 @@ TIndexWalk::TIndexWalk(TDbfFile& table, const std::string& path) : table_(table)
 
 TIndexWalk::~TIndexWalk() = default;
 
-int32_t TIndexWalk::First() {
+int32_t TIndexWalk::First(const std::vector<uint8_t>& from) {
+  from_ = from;
+  cursor_->KeyFilter = nullptr;
+  if (!from_.empty()) {
+    // Interior entries carry the greatest key below them, so the descent
+    // passes over every subtree whose keys all lie below |from|; the last
+    // slot of an interior page has no bound and is always taken.
+    cursor_->KeyFilter = [this](const uint8_t*, const uint8_t* key, bool, bool, bool& accept) {
+      accept = key == nullptr || index_->CompareKeys(from_.data(), key) <= 0;
+    };
+  }
   cursor_->MoveToStart();
   return Next();
 }

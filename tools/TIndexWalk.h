@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TDbfFile;
 class TIndexFile;
-class TVirtualCursor;
+class TIndexCursor;
 
 class TIndexWalk {
  public:
@@ -26,13 +27,17 @@ class TIndexWalk {
   // and their length.
   bool CharacterKeys() const;
   int KeyLength() const;
-  // Record number of the first / next entry; 0 after the last.
-  int32_t First();
+  // Record number of the first / next entry; 0 after the last.  Given a
+  // key in the index's stored form, the walk starts at the first entry whose
+  // key is not below it, going down the tree to it rather than along the
+  // entries before it.
+  int32_t First(const std::vector<uint8_t>& from = {});
   int32_t Next();
 
  private:
   TDbfFile& table_;
   TIndexFile* index_ = nullptr;
-  std::unique_ptr<TVirtualCursor> cursor_;
+  std::unique_ptr<TIndexCursor> cursor_;
+  std::vector<uint8_t> from_;
   int keyField_ = -1;
 };

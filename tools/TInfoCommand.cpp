@@ -14,6 +14,8 @@
 #include "platform/TFieldType.h"
 #include "tools/TArguments.h"
 #include "tools/TIndexChecker.h"
+#include "tools/TLanguageDriver.h"
+#include "tools/TTableFormat.h"
 #include "tools/TTableHandle.h"
 
 namespace {
@@ -38,7 +40,8 @@ std::string RightAligned(const std::string& text, size_t width) {
 std::string TInfoCommand::Help() const {
   return "Usage: selvdbf info TABLE\n"
          "\n"
-         "Shows the table's format level and version byte, the date of its last update,\n"
+         "Shows the table's format level, version byte and format, the code page its\n"
+         "header records, the date of its last update,\n"
          "its record count (live and deleted), its fields (name, type letter, width,\n"
          "decimals, dataset type), its memo file (format, block size, next free block)\n"
          "and the index files beside it with their key field, levels and key count.\n";
@@ -73,8 +76,15 @@ int TInfoCommand::Run(const std::vector<std::string>& args) {
   const uint8_t* header = table.Header();
   std::string out;
   out += "Table:        " + handle.Path() + "\n";
+  const std::string format = TTableFormat::Name(header[0]);
   out += "Format:       level " + std::to_string(table.FormatLevel()) + " (version byte " +
-         Hex(header[0]) + ")\n";
+         Hex(header[0]) + ")" + (format.empty() ? "" : ", " + format) + "\n";
+  const uint8_t driver = header[TLanguageDriver::kOffset];
+  const int codePage = TLanguageDriver::CodePageOf(driver);
+  out += "Code page:    " +
+         (codePage ? std::to_string(codePage) : "not recorded, read as " +
+                                                    std::to_string(TLanguageDriver::kDefaultCodePage)) +
+         " (language driver byte " + Hex(driver) + (codePage || driver == 0 ? "" : ", unknown") + ")\n";
   char date[32];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", 1900 + header[1], header[2], header[3]);
   out += std::string("Last update:  ") + date + "\n";

@@ -1,12 +1,15 @@
-// The key bounds of "dump --index FILE --low X --high Y", compared with the
-// key field's stored bytes as the index orders them.
+// The key bounds of "dump --index FILE --low X --high Y": which records lie
+// within them, where in the index the walk can start, and when it can stop.
 //
 // A bound is given as the value would be dumped (UTF-8 text, a number, a date
-// "YYYY-MM-DD", ...) and turned into the field's stored form.  For text
-// fields the bound is compared with as many leading bytes of the key as it
-// has, so --low A --high B takes every key that starts with A or B; other
-// fields compare the whole stored value, and indexes with floating-point
-// keys compare values.
+// "YYYY-MM-DD", ...).  Text fields compare their leading bytes with a bound
+// in the index's own order (ASCII letters without regard to case), so
+// --low A --high B takes every key that starts with A or B.  Numbers and
+// dates compare as values, and a blank field has no value, so it is never
+// within bounds.  The index narrows the walk only where its key order is the
+// order of the values: character keys of numbers order negative values out
+// of value order, so with a negative or no lower bound every entry is
+// looked at.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 
 class CodePage;
 class TDbfFile;
+class TDbfFieldDef;
 class TIndexKey;
 
 class TKeyRange {
@@ -26,19 +30,43 @@ class TKeyRange {
             std::optional<std::string> low, std::optional<std::string> high);
   ~TKeyRange();
 
-  bool BelowLow(const uint8_t* record) const;
-  bool AboveHigh(const uint8_t* record) const;
+  // Whether the key field of |record| lies within the bounds.
+  bool Includes(const uint8_t* record) const;
+  // Whether no record after |record| in the index's key order can lie within
+  // the bounds.
+  bool PastEnd(const uint8_t* record) const;
+  // A key in the index's stored form at or below every key within the
+  // bounds, for a walk to start at; empty when it has to start at the first
+  // entry.
+  const std::vector<uint8_t>& SeekKey() const { return seekKey_; }
 
  private:
-  std::string StoredBound(TDbfFile& table, const CodePage& codePage, const std::string& bound) const;
-  int Compare(const uint8_t* record, const std::string& bound) const;
+  enum class Mode {
+    kPrefix,  // text: leading bytes, ASCII case folded
+    kBytes,   // dates and byte-coded numbers: stored bytes in full
+    kNumber,  // N and F under character keys: values, stored text for the walk
+    kFloat,   // floating-point keys: values
+  };
 
-  std::unique_ptr<TIndexKey> floatKey_;  // floating-point key indexes only
+  std::string TextBound(const CodePage& codePage, const std::string& bound) const;
+  std::string StoredBound(TDbfFile& table, const CodePage& codePage, const std::string& bound) const;
+  double NumberBound(const std::string& bound) const;
+  int ComparePrefix(const uint8_t* record, const std::string& bound) const;
+  int CompareBytes(const uint8_t* record, const std::string& bound) const;
+  bool HasValue(const uint8_t* record) const;
+  double ValueOf(const uint8_t* record) const;
+
+  Mode mode_ = Mode::kBytes;
+  const TDbfFieldDef& def_;
+  std::unique_ptr<TIndexKey> floatKey_;
   mutable std::vector<uint8_t> key_;
   int offset_ = 0;
   int size_ = 0;
-  bool prefix_ = false;
-  std::optional<std::string> low_;
-  std::optional<std::string> high_;
+  std::optional<std::string> low_;   // kPrefix, kBytes: stored form
+  std::optional<std::string> high_;  // kPrefix, kBytes, kNumber: stored form
+  std::optional<double> lowValue_;   // kNumber, kFloat
+  std::optional<double> highValue_;  // kNumber, kFloat
+  bool ordered_ = true;              // key order is value order
+  std::vector<uint8_t> seekKey_;
   int field_;
 };

@@ -1,5 +1,6 @@
 #include "tools/TTableChecker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -11,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/TFileStream.h"
 #include "tools/FieldWidths.h"
+#include "tools/TTableFormat.h"
 
 namespace {
 
@@ -44,7 +46,11 @@ bool TTableChecker::CheckHeader(std::vector<std::string>& problems) {
   }
   file.ReadAt(0, prefix, sizeof prefix);
   const uint8_t version = prefix[0];
-  if (!TDbfFile::IsKnownVersion(version)) Problem(problems, at + "unknown version byte " + Hex(version));
+  const std::string refusal = TTableFormat::Refusal(path_);
+  if (!refusal.empty()) {
+    Problem(problems, at + refusal);
+    return false;
+  }
   if (prefix[2] < 1 || prefix[2] > 12 || prefix[3] < 1 || prefix[3] > 31)
     Problem(problems, at + "the date of the last update (" + std::to_string(1900 + prefix[1]) + "-" +
                           std::to_string(prefix[2]) + "-" + std::to_string(prefix[3]) + ") is not a date");
@@ -57,13 +63,16 @@ bool TTableChecker::CheckHeader(std::vector<std::string>& problems) {
     Problem(problems, at + "the header length " + std::to_string(headerLength) + " leaves no room for a field");
     return false;
   }
-  if (headerLength > size) {
+  // Only whole descriptors are needed to read the table; a missing
+  // terminator is reported below.
+  const int wholeDescriptors = start + (headerLength - start) / descriptorSize * descriptorSize;
+  if (wholeDescriptors > size) {
     Problem(problems, at + "the header length " + std::to_string(headerLength) + " is beyond the end of the file (" +
                           std::to_string(size) + " bytes)");
     return false;
   }
   std::vector<uint8_t> header(static_cast<size_t>(headerLength));
-  file.ReadAt(0, header.data(), header.size());
+  file.ReadAt(0, header.data(), static_cast<size_t>(std::min<int64_t>(headerLength, size)));
   // The field count follows from the header length, as the engine reads it;
   // the terminator 0x0D must stand right after the last descriptor.
   const int count = (headerLength - start) / descriptorSize;

@@ -4,12 +4,17 @@
 #include "dbf/TDbfFile.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "tools/TTableFormat.h"
 
 std::string TTableHandle::TablePath(const std::string& path) {
   return ChangeFileExt(path, ExtensionLike(path, ".dbf"));
 }
 
 TTableHandle::TTableHandle(const std::string& path, bool readOnly) {
+  if (const std::optional<std::string> found = FindExistingPath(TablePath(path))) {
+    const std::string refusal = TTableFormat::Refusal(*found);
+    if (!refusal.empty()) throw Exception(*found + ": " + refusal);
+  }
   try {
     table_ = DbfDatabase().OpenTable(path, false, false, readOnly);
   } catch (const Exception& e) {

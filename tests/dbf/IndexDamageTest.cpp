@@ -65,6 +65,11 @@ TEST_F(IndexDamageTest, DamagedHeadersAndPagesRaiseErrorsNamingTheFile) {
       {"entry size far too small", [](Bytes& b) { PutLE16(b, 18, 20); }},
       {"more keys than 504 bytes hold", [](Bytes& b) { PutLE16(b, 14, 40); }},
       {"too few keys per page to split", [](Bytes& b) { PutLE16(b, 14, 2); }},
+      // 32769 * 65535 passes 2^31: a 32-bit product would wrap negative.
+      {"keys per page times entry size beyond 32 bits",
+       [](Bytes& b) { PutLE16(b, 14, 32769), PutLE16(b, 18, 65535); }},
+      {"largest keys per page and entry size", [](Bytes& b) { PutLE16(b, 14, 65535), PutLE16(b, 18, 65535); }},
+      {"largest key length", [](Bytes& b) { PutLE16(b, 12, 65535); }},
       {"key length 0", [](Bytes& b) { PutLE16(b, 12, 0); }},
       {"root page 0 (the header)", [](Bytes& b) { PutLE32(b, 0, 0); }},
       {"root page beyond the last allocated", [](Bytes& b) { PutLE32(b, 0, 9); }},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "dbf/EDbfFile.h"
@@ -141,6 +142,37 @@ TEST_F(TDbfFileTest, CreateTableWritesHeaderDescriptorsAndEndMark) {
   auto reopened = Open(true);
   EXPECT_EQ(reopened->DbfFieldDefs().Items(2)->FieldName(), "TWELVE_CHA");
   EXPECT_EQ(reopened->RecordSize(), 32);
+}
+
+// A table with memo fields says so in its version byte (dBase IV memo
+// blocks), which other programs need to find its memos; both read as level 3.
+TEST_F(TDbfFileTest, CreateTableVersionByteSaysWhetherThereAreMemos) {
+  const struct {
+    char letter;
+    int width;
+    uint8_t version;
+  } cases[] = {{'C', 10, 0x03}, {'N', 5, 0x03}, {'M', 10, 0x8B}, {'B', 10, 0x8B}, {'G', 10, 0x8B}};
+  for (const auto& c : cases) {
+    WriteBytes(path, {});
+    TDbfFieldDefs defs;
+    TDbfFieldDef* key = defs.Add();
+    key->SetFieldName("KEY");
+    key->SetNativeFieldType('C');
+    key->SetSize(4);
+    TDbfFieldDef* other = defs.Add();
+    other->SetFieldName("OTHER");
+    other->SetNativeFieldType(c.letter);
+    other->SetSize(c.width);
+    {
+      TDbfFile table(path, false, true, false);
+      table.CreateTable(defs);
+      EXPECT_EQ(table.FormatLevel(), 3) << c.letter;
+    }
+    EXPECT_EQ(ReadBytes(path)[0], c.version) << c.letter;
+    auto reopened = Open(true);
+    EXPECT_EQ(reopened->FormatLevel(), 3) << c.letter;
+    EXPECT_EQ(reopened->MemoFile() != nullptr, c.version == 0x8B) << c.letter;
+  }
 }
 
 TEST_F(TDbfFileTest, CreateTableRefusesStructuresThatDoNotFitAndWritesNothing) {
@@ -285,6 +317,80 @@ TEST_F(TDbfFileTest, DamagedHeadersAreRefused) {
     WriteBytes(path, c.bytes);
     std::string message = OpenError();
     EXPECT_NE(message.find(c.fragment), std::string::npos) << c.what << ": " << message;
+  }
+}
+
+// The terminator after the descriptors is never read, so a file that ends
+// right after the last whole descriptor opens; one byte fewer cuts a
+// descriptor and is refused.
+TEST_F(TDbfFileTest, OnlyWholeDescriptorsAreNeeded) {
+  const Bytes full = MakeDbf(0x03, {{"A", 'C', 10}, {"B", 'C', 5}});
+  ASSERT_EQ(full.size(), 98u);  // header length 97 and the end mark
+  const Bytes longForm = MakeDbf(0x8C, {{"A", 'C', 10}});
+  const struct {
+    const char* what;
+    Bytes bytes;
+    size_t size;
+    bool opens;
+  } cases[] = {
+      {"no end mark", full, 97, true},
+      {"no terminator", full, 96, true},
+      {"last descriptor cut", full, 95, false},
+      {"long form without terminator", longForm, 68 + 48, true},
+      {"long form descriptor cut", longForm, 68 + 47, false},
+  };
+  for (const auto& c : cases) {
+    Bytes bytes = c.bytes;
+    bytes.resize(c.size);
+    WriteBytes(path, bytes);
+    const std::string message = OpenError();
+    if (c.opens) {
+      EXPECT_EQ(message, "(opened)") << c.what;
+      EXPECT_EQ(Open(true)->GetRecordCount(), 0) << c.what;
+    } else {
+      EXPECT_NE(message.find("cut short"), std::string::npos) << c.what << ": " << message;
+    }
+  }
+}
+
+// Unit offsets are signed 32-bit.  A table whose records reach beyond them is
+// refused at open, and one that has just room left refuses the record that
+// would cross the limit; no record number or offset may overflow on the way.
+// The files are sparse: their size costs no disk space.
+TEST_F(TDbfFileTest, TablesAtTheTwoGibibyteLimit) {
+  const int64_t limit = 2147483647;
+  const Bytes header = MakeDbf(0x03, {{"A", 'C', 1}});  // 66-byte header, 2-byte records
+  const int64_t headerLength = 65;
+  const struct {
+    const char* what;
+    int64_t size;
+    std::string fragment;  // of the error at open, empty if it opens
+  } cases[] = {
+      {"records end at the limit", headerLength + (limit - headerLength) / 2 * 2, ""},
+      {"records end past the limit", limit + 1 + 2, "too large"},
+      {"4 GiB", 2 * limit + 2, "too large"},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(path, header);
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(c.size));
+    const std::string message = OpenError();
+    if (!c.fragment.empty()) {
+      EXPECT_NE(message.find(c.fragment), std::string::npos) << c.what << ": " << message;
+      continue;
+    }
+    ASSERT_EQ(message, "(opened)") << c.what;
+    auto table = Open();
+    const int32_t count = table->GetRecordCount();
+    EXPECT_EQ(count, (limit - headerLength) / 2) << c.what;
+    std::vector<uint8_t> record(2, ' ');
+    try {
+      table->AppendRecord(record.data());
+      ADD_FAILURE() << c.what << ": appended past the limit";
+    } catch (const EDbfFileError& e) {
+      EXPECT_NE(e.message().find("is full"), std::string::npos) << c.what << ": " << e.message();
+    }
+    EXPECT_EQ(table->GetRecordCount(), count) << c.what;
+    EXPECT_NO_THROW(table->WriteHeader()) << c.what;
   }
 }
 

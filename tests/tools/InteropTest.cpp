@@ -1,9 +1,11 @@
-// Interoperability with an independent dBase reader: Debian's python3-dbfread
-// run by the system Python (/usr/bin/python3).  Tables written by import must
-// read the same in it, and a table written by another program (made here
-// byte by byte, in the dBase III+ layout with a memo file, and confirmed by
-// dbfread) must dump correctly.  dbfread cannot write tables, so the second
-// direction rests on those hand-written bytes.
+// Interoperability with independent dBase readers: Debian's python3-dbfread
+// run by the system Python (/usr/bin/python3), and Perl's XBase
+// (libdbd-xbase-perl).  Tables written by import must read the same in them,
+// code page included (taken from the header, not given), and a table written
+// by another program (made here byte by byte, in the dBase III+ layout with a
+// memo file, and confirmed by dbfread) must dump correctly.  Neither reader
+// writes Thai tables with memos for us, so the second direction rests on
+// those hand-written bytes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,9 +23,15 @@ const char kPython[] = "/usr/bin/python3";
 // trailing spaces: dbfread takes the length in a memo's block header as the
 // length of the text alone, while it counts the 8 header bytes too, so it
 // returns up to 8 bytes of the block's space padding after the text.
+// With "header" as the third argument the code page is left to dbfread,
+// which takes it from the header's language-driver byte, and printed first.
 const char kReader[] = R"(
 import json, sys, datetime, dbfread
-table = dbfread.DBF(sys.argv[1], encoding='cp874', load=True)
+if sys.argv[3] == 'header':
+    table = dbfread.DBF(sys.argv[1], load=True)
+    print('encoding', table.encoding)
+else:
+    table = dbfread.DBF(sys.argv[1], encoding=sys.argv[3], load=True)
 memo = [f.name for f in table.fields if f.type == 'M']
 for deleted, records in ((False, table.records), (True, table.deleted)):
     for r in records:
@@ -39,8 +47,42 @@ bool ReaderAvailable() {
   return RunProgram(kPython, {"-c", "import dbfread"}).ExitCode == 0;
 }
 
-std::string ReadWithDbfread(const std::string& table, bool strip) {
-  ToolResult r = RunProgram(kPython, {"-c", kReader, table, strip ? "strip" : "keep"});
+std::string ReadWithDbfread(const std::string& table, bool strip, const std::string& encoding = "cp874") {
+  ToolResult r = RunProgram(kPython, {"-c", kReader, table, strip ? "strip" : "keep", encoding});
+  EXPECT_EQ(r.ExitCode, 0) << r.Err;
+  return r.Out;
+}
+
+// Perl's XBase returns the stored bytes; they are decoded here as code page
+// 874.  One line per record: NAME=<value> or NAME=null, line breaks and
+// backslashes escaped as dump escapes them in JSON, then _deleted=0/1.
+const char kPerlReader[] = R"(
+use strict; use warnings; use XBase; use Encode;
+my $t = XBase->new($ARGV[0]) or die XBase->errstr;
+my @names = $t->field_names;
+binmode STDOUT, ':raw';
+for my $i (0 .. $t->last_record) {
+  my ($deleted, @values) = $t->get_record($i);
+  my @out;
+  for my $k (0 .. $#names) {
+    my $v = $values[$k];
+    if (defined $v) {
+      $v = encode('UTF-8', decode('cp874', $v));
+      $v =~ s/\\/\\\\/g; $v =~ s/\r/\\r/g; $v =~ s/\n/\\n/g;
+      $v = "<$v>";
+    } else {
+      $v = 'null';
+    }
+    push @out, "$names[$k]=$v";
+  }
+  print join(' ', @out, '_deleted=' . ($deleted ? 1 : 0)), "\n";
+}
+)";
+
+bool PerlReaderAvailable() { return RunProgram("/usr/bin/perl", {"-MXBase", "-e", "1"}).ExitCode == 0; }
+
+std::string ReadWithPerl(const std::string& table) {
+  ToolResult r = RunProgram("/usr/bin/perl", {"-e", kPerlReader, table});
   EXPECT_EQ(r.ExitCode, 0) << r.Err;
   return r.Out;
 }
@@ -57,8 +99,7 @@ std::string Explanation(int lines) {
   return text;
 }
 
-TEST(Interop, ImportedTablesReadTheSameInDbfread) {
-  if (!ReaderAvailable()) GTEST_SKIP() << "python3-dbfread is not installed for " << kPython;
+TEST(Interop, ImportedThaiTablesReadTheSameInDbfreadAndPerlXBase) {
   TempDir dir;
   // Memos of 1 to 3 blocks, each ending at least 8 bytes before its last
   // block ends (see kReader).
@@ -93,7 +134,25 @@ TEST(Interop, ImportedTablesReadTheSameInDbfread) {
       row("\"KEY\": 3, \"TTITLE\": \"\", \"TDETAIL\": null, \"PRICE\": null, \"RATE\": -0.125, "
           "\"BORN\": \"1999-12-31\", \"OK\": null",
           true);
-  EXPECT_EQ(ReadWithDbfread(dir.File("glossary.dbf"), true), expected);
+  if (ReaderAvailable())
+    EXPECT_EQ(ReadWithDbfread(dir.File("glossary.dbf"), true, "header"), "encoding cp874\n" + expected);
+  else
+    ADD_FAILURE() << "python3-dbfread is not installed for " << kPython;
+
+  // XBase gives numbers as numbers (0.00 as 0), dates as YYYYMMDD read as a
+  // number (01000101 as 1000101), logicals as 1 and 0, the records in file
+  // order, and every memo exactly.
+  const std::string perlExpected =
+      "KEY=<1> TTITLE=<" + kWord + "> TDETAIL=<" + Explanation(3) +
+      "> PRICE=<-3.14> RATE=<2.5> BORN=<20240229> OK=<1> _deleted=0\n"
+      "KEY=<2> TTITLE=<plain> TDETAIL=<" + Explanation(40) + "> PRICE=<0> RATE=null BORN=null OK=<0> _deleted=0\n"
+      "KEY=<3> TTITLE=<> TDETAIL=null PRICE=null RATE=<-0.125> BORN=<19991231> OK=null _deleted=1\n"
+      "KEY=<1234567890> TTITLE=<" + kWord + kWord + "> TDETAIL=<" + Explanation(20) +
+      "> PRICE=<12345.67> RATE=<100> BORN=<1000101> OK=<1> _deleted=0\n";
+  if (PerlReaderAvailable())
+    EXPECT_EQ(ReadWithPerl(dir.File("glossary.dbf")), perlExpected);
+  else
+    ADD_FAILURE() << "Perl XBase (libdbd-xbase-perl) is not installed";
 }
 
 // A dBase III+ table with memo (version 0x83) as another program writes it:

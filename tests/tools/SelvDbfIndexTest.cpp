@@ -198,7 +198,8 @@ TEST(SelvDbfIndexKeys, ByteCodedFieldsOrderByValue) {
   std::ofstream(dir.File("in.csv"), std::ios::binary)
       << "A,B\n1,2024-01-01T00:00:00\n-7,\n256,2000-01-01T10:00:00\n0,1999-12-31T23:59:59.500\n";
   const std::string table = dir.File("t.dbf");
-  ASSERT_EQ(RunTool({"import", table, "--from", dir.File("in.csv"), "--fields", "A:I,B:@"}).ExitCode, 0);
+  ASSERT_EQ(RunTool({"import", table, "--from", dir.File("in.csv"), "--fields", "A:I,B:@",
+                     "--allow-native-types"}).ExitCode, 0);
   ASSERT_EQ(RunTool({"index", table, dir.File("a.ndx"), "--field", "A"}).ExitCode, 0);
   ASSERT_EQ(RunTool({"index", table, dir.File("b.ndx"), "--field", "B"}).ExitCode, 0);
   EXPECT_EQ(KeysOf(table, dir.File("a.ndx")), "A\n-7\n0\n1\n256\n");

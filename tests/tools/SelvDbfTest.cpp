@@ -45,7 +45,10 @@ class SelvDbf : public ::testing::Test {
   ToolResult Import(const std::string& table, const std::string& fields, const std::string& inputName,
                     const std::string& text, std::vector<std::string> extra = {}) {
     WriteText(File(inputName), text);
-    std::vector<std::string> args = {"import", File(table), "--from", File(inputName), "--fields", fields};
+    // These tables use every type; the refusal of I + O @ without the option
+    // is tested with the other format checks.
+    std::vector<std::string> args = {"import", File(table), "--from", File(inputName), "--fields", fields,
+                                     "--allow-native-types"};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunTool(args);
   }
@@ -302,7 +305,8 @@ TEST_F(SelvDbf, InfoDescribesTableMemoAndCounts) {
            "{\"KEY\":1,\"TDETAIL\":\"x\"}\n{\"KEY\":2,\"_deleted\":true}\n{\"KEY\":3,\"TDETAIL\":\"y\"}\n");
   ToolResult r = RunTool({"info", File("g")});
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  for (const char* part : {"level 3 (version byte 0x03)", "Records:      3 (2 live, 1 deleted)",
+  for (const char* part : {"level 3 (version byte 0x8B), dBase IV with memo",
+                           "Code page:    874 (language driver byte 0x7C)", "Records:      3 (2 live, 1 deleted)",
                            "KEY         N        10    0  ftLargeint", "TTITLE      C        50    0  ftString",
                            "TDETAIL     M        10    0  ftMemo", "block size: 512", "next free:  block 3",
                            "Index files:  none"})
