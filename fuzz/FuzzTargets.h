@@ -24,7 +24,7 @@ int FuzzMemo(const uint8_t* data, size_t size);
 // added and replaced.
 int FuzzIndex(const uint8_t* data, size_t size);
 
-// selvdbf import of the bytes as CSV, TSV and JSON Lines into a table with a
+// selvdbf import of the bytes as CSV, TSV or JSON Lines into a table with a
 // field of every type.
 int FuzzImport(const uint8_t* data, size_t size);
 

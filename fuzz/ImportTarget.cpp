@@ -27,19 +27,29 @@ struct Silence {
   }
 };
 
+// The format the input looks like: JSON Lines when it starts with '{', TSV
+// when its first line has a tab, else CSV.  One import per input keeps the
+// target fast; mutations cross between the formats all the same.
+const char* FormatOf(const uint8_t* data, size_t size) {
+  if (size > 0 && data[0] == '{') return "jsonl";
+  for (size_t i = 0; i < size && data[i] != '\n'; ++i)
+    if (data[i] == '\t') return "tsv";
+  return "csv";
+}
+
 }  // namespace
 
 int FuzzImport(const uint8_t* data, size_t size) {
   static Silence silence;
   const std::string table = FuzzDirectory() + "/imported.dbf";
-  for (const char* format : {"csv", "tsv", "jsonl"}) {
-    const std::string input = WriteFuzzFile(std::string("in.") + format, data, size);
-    try {
-      TImportCommand().Run({table, "--from", input, "--fields", kFields, "--format", format, "--force"});
-    } catch (const Exception&) {
-      // Refusals of the input; a wrong line is reported, not a crash.
-    }
-    silence.Clear();
+  const char* format = FormatOf(data, size);
+  const std::string input = WriteFuzzFile(std::string("in.") + format, data, size);
+  try {
+    TImportCommand().Run({table, "--from", input, "--fields", kFields, "--format", format, "--force",
+                          "--allow-native-types"});
+  } catch (const Exception&) {
+    // Refusals of the input; a wrong line is reported, not a crash.
   }
+  silence.Clear();
   return 0;
 }

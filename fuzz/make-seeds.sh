@@ -25,7 +25,7 @@ python3 - <<'PY' >> all.jsonl
 import json
 print(json.dumps({"KEY": 4, "NAME": "long", "NOTE": "ข้อความยาว " * 70}, ensure_ascii=False))
 PY
-"$selvdbf" import all --from all.jsonl --fields "$all" >/dev/null
+"$selvdbf" import all --from all.jsonl --fields "$all" --allow-native-types >/dev/null
 "$selvdbf" import sample --from "$root/data/sample.jsonl" >/dev/null 2>&1 ||
   "$selvdbf" import sample --from "$root/data/sample.jsonl" \
     --fields KEY:N:10:0,TTITLE:C:50,TDETAIL:M >/dev/null
@@ -78,7 +78,7 @@ for i in range(120):
                       "CNT": v}))
 PY
 for size in small large; do
-  "$selvdbf" import $size --from $size.jsonl --fields "$fixed" >/dev/null
+  "$selvdbf" import $size --from $size.jsonl --fields "$fixed" --allow-native-types >/dev/null
   for field in NAME NUM WHEN CNT; do
     "$selvdbf" index $size "$size-$field.ndx" --field $field >/dev/null
     cp "$size-$field.ndx" "$seeds/index/$size-$(echo $field | tr A-Z a-z)"

@@ -2,6 +2,9 @@
 # Builds the libFuzzer targets (clang, in build-fuzz/) and runs one target,
 # or all of them side by side, for SECONDS seconds each at the lowest CPU
 # priority.  Usage: scripts/fuzz.sh TARGET|all SECONDS
+#        scripts/fuzz.sh TARGET|all replay
+# "replay" runs every input of the corpora once, at normal priority, with a
+# one-second limit per input.
 # Targets: table memo index import.  Clang and its runtime come from
 # scripts/setup-fuzz.sh.
 #
@@ -14,11 +17,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(table memo index import)
 if [ $# -ne 2 ]; then
-  echo "usage: $0 TARGET|all SECONDS   (targets: ${targets[*]})" >&2
+  echo "usage: $0 TARGET|all SECONDS|replay   (targets: ${targets[*]})" >&2
   exit 2
 fi
 if [ "$1" = all ]; then run=("${targets[@]}"); else run=("$1"); fi
 seconds=$2
+# An input running longer than a second is a finding.  The timer is wall
+# time, so on a machine busy with other work FUZZ_TIMEOUT may be raised and
+# the corpus then replayed with scripts/fuzz.sh TARGET replay, which holds
+# every input to one second.
+timeout=${FUZZ_TIMEOUT:-1}
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -26,6 +34,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   -DSELV_FUZZ=ON "${launcher[@]}" >/dev/null
 nice -n 19 ninja -C build-fuzz $(printf 'fuzz_%s ' "${run[@]}") >/dev/null
 
+mkdir -p build-fuzz/logs
 max_len() {
   case $1 in
     index) echo 16384 ;;
@@ -34,11 +43,28 @@ max_len() {
   esac
 }
 
+if [ "$seconds" = replay ]; then
+  status=0
+  for t in "${run[@]}"; do
+    mkdir -p build-fuzz/corpus/$t build-fuzz/findings/$t fuzz/regression/$t
+    n=$(cat build-fuzz/corpus/$t/* fuzz/seeds/$t/* fuzz/regression/$t/* 2>/dev/null | wc -c)
+    if build-fuzz/fuzz/fuzz_$t -runs=0 -timeout=1 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
+        -artifact_prefix=build-fuzz/findings/$t/ build-fuzz/corpus/$t fuzz/seeds/$t \
+        fuzz/regression/$t > build-fuzz/logs/$t-replay.log 2>&1; then
+      echo "fuzz_$t: corpus ($n bytes) replayed, every input within 1 s"
+    else
+      echo "fuzz_$t: FINDING in replay, see build-fuzz/logs/$t-replay.log"
+      status=1
+    fi
+  done
+  exit $status
+fi
+
 pids=()
 for t in "${run[@]}"; do
-  mkdir -p build-fuzz/corpus/$t build-fuzz/findings/$t build-fuzz/logs fuzz/regression/$t
+  mkdir -p build-fuzz/corpus/$t build-fuzz/findings/$t fuzz/regression/$t
   echo "fuzz_$t: ${seconds}s, log build-fuzz/logs/$t.log"
-  nice -n 19 build-fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  nice -n 19 build-fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix=build-fuzz/findings/$t/ \
     build-fuzz/corpus/$t fuzz/seeds/$t fuzz/regression/$t > build-fuzz/logs/$t.log 2>&1 &
   pids+=($!)
