@@ -8,6 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread libdbd-xbase-perl
+  qt6-base-dev
 )
 
 missing=()

@@ -1,0 +1,11 @@
+// Qt's text documents lay out text with fonts, which needs a QGuiApplication;
+// the test command runs it on the offscreen platform.
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
