@@ -28,5 +28,10 @@ int FuzzIndex(const uint8_t* data, size_t size);
 // field of every type.
 int FuzzImport(const uint8_t* data, size_t size);
 
+// Stored explanation text, RTF or plain, loaded into a text document as the
+// memo viewer does and laid out.  Needs a QGuiApplication; in the library
+// selv_fuzz_rtf, apart from the others, which need no Qt.
+int FuzzRtf(const uint8_t* data, size_t size);
+
 // Separates a table's bytes from its memo file's in FuzzTable's input.
 inline constexpr char kMemoSeparator[] = "SELVMEMO";

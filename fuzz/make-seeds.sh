@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the seed corpora in fuzz/seeds/ with selvdbf (the normal
 # build's, or $SELVDBF): small valid tables, memo files, index files and
-# import inputs.  Usage: fuzz/make-seeds.sh
+# import inputs; and a few RTF explanations.  Usage: fuzz/make-seeds.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{table,memo,index,import}
+mkdir -p "$seeds"/{table,memo,index,import,rtf}
 
 # A field of every type, with blanks, Thai text, long and empty memos.
 all=KEY:N:10:0,NAME:C:20,AMT:F:12:3,DAY:D,OK:L,NOTE:M,BIN:B,PIC:G,CNT:I,SEQ:+,DBL:O,TS:@
@@ -90,4 +90,12 @@ for f in jsonl csv tsv; do
   "$selvdbf" dump all --deleted --format $f > "$seeds/import/all.$f"
 done
 "$selvdbf" dump plain --format csv > "$seeds/import/empty.csv"
+
+# RTF explanations, as the glossary keeps them in memos (no tool of ours
+# writes RTF, so they are written here): Thai in code page 874, formatting,
+# a list, colours, Unicode escapes, nesting; and one plain-text memo.
+thai=$(printf 'คำอธิบาย ตัวหนา' | iconv -f UTF-8 -t CP874)
+printf '{\\rtf1\\ansi\\ansicpg874\\deff0{\\fonttbl{\\f0\\fnil\\fcharset222 Tahoma;}}\n{\\colortbl ;\\red255\\green0\\blue0;}\n\\pard\\fs24 %s {\\b\\cf1 bold} {\\i italic} {\\ul under}\\par\n\\pard\\qc\\li720 centred \\u3585? \\\x27a1\\par\n{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}\\pard\\fi-360\\li720 item\\par\n}\n' "$thai" > "$seeds/rtf/formatted.rtf"
+printf '{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fnil\\fcharset222 Angsana;}}\\f0 caf\\\x27e9 {\\f1 %s}{\\*\\unknown skipped}{{{nested}}}\\line\\tab end\\par}\n' "$thai" > "$seeds/rtf/charsets.rtf"
+printf '%s\r\nplain text memo\r\n' "$thai" > "$seeds/rtf/plain.txt"
 ls -l "$seeds"/*

@@ -5,7 +5,7 @@
 #        scripts/fuzz.sh TARGET|all replay
 # "replay" runs every input of the corpora once, at normal priority, with a
 # one-second limit per input.
-# Targets: table memo index import.  Clang and its runtime come from
+# Targets: table memo index import rtf.  Clang and its runtime come from
 # scripts/setup-fuzz.sh.
 #
 # Each target starts from its committed seeds (fuzz/seeds/TARGET) and
@@ -15,7 +15,7 @@
 # build-fuzz/findings/TARGET/; the log is build-fuzz/logs/TARGET.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(table memo index import)
+targets=(table memo index import rtf)
 if [ $# -ne 2 ]; then
   echo "usage: $0 TARGET|all SECONDS|replay   (targets: ${targets[*]})" >&2
   exit 2
@@ -25,7 +25,8 @@ seconds=$2
 # An input running longer than a second is a finding.  The timer is wall
 # time, so on a machine busy with other work FUZZ_TIMEOUT may be raised and
 # the corpus then replayed with scripts/fuzz.sh TARGET replay, which holds
-# every input to one second.
+# every input to one second; inputs slower than a second are kept as
+# findings/TARGET/slow-unit-* all the same, without stopping the run.
 timeout=${FUZZ_TIMEOUT:-1}
 
 launcher=()
@@ -65,7 +66,7 @@ for t in "${run[@]}"; do
   mkdir -p build-fuzz/corpus/$t build-fuzz/findings/$t fuzz/regression/$t
   echo "fuzz_$t: ${seconds}s, log build-fuzz/logs/$t.log"
   nice -n 19 build-fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
-    -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix=build-fuzz/findings/$t/ \
+    -max_len="$(max_len "$t")" -print_final_stats=1 -report_slow_units=1 -artifact_prefix=build-fuzz/findings/$t/ \
     build-fuzz/corpus/$t fuzz/seeds/$t fuzz/regression/$t > build-fuzz/logs/$t.log 2>&1 &
   pids+=($!)
 done
