@@ -19,14 +19,17 @@ namespace {
 constexpr TFieldType kTypes[] = {ftString, ftSmallint, ftInteger, ftLargeint, ftBoolean,
                                  ftFloat,  ftCurrency, ftDate,    ftDateTime, ftAutoInc};
 
-void ReadRecordFields(TDbfFile& table, const uint8_t* record, std::string& memo) {
+// Reads every field of |record|: in every native form when |allForms|, else
+// in the field's own; memos through the memo file.  |dest| has room for the
+// widest field's text.
+void ReadRecordFields(TDbfFile& table, const uint8_t* record, bool allForms,
+                      std::vector<uint64_t>& dest, std::string& memo) {
   TDbfFieldDefs& defs = table.DbfFieldDefs();
   for (int i = 0; i < defs.Count(); ++i) {
     const TDbfFieldDef& def = *defs.Items(i);
-    // Room for the widest native value and for text of the field's width.
-    std::vector<uint64_t> dest(static_cast<size_t>(std::max(def.Size(), 0)) / 8 + 4);
     table.ReadFieldValue(i, def.FieldType(), dest.data(), record);
-    for (TFieldType type : kTypes) table.ReadFieldValue(i, type, dest.data(), record);
+    if (allForms)
+      for (TFieldType type : kTypes) table.ReadFieldValue(i, type, dest.data(), record);
     table.ReadFieldValue(i, def.FieldType(), nullptr, record);
     if (def.IsBlob() && table.MemoFile()) {
       int32_t block = 0;
@@ -43,17 +46,22 @@ void ReadRecordFields(TDbfFile& table, const uint8_t* record, std::string& memo)
 }
 
 void Walk(TDbfFile& table) {
+  // Room for the widest native value and for text of the widest field.
+  int32_t widest = 0;
+  for (int i = 0; i < table.DbfFieldDefs().Count(); ++i)
+    widest = std::max(widest, table.DbfFieldDefs().Items(i)->Size());
+  std::vector<uint64_t> dest(static_cast<size_t>(widest) / 8 + 4);
   TDbfCursor cursor(&table);
   std::string memo;
   cursor.MoveToStart();
   while (cursor.MoveNext()) {
     table.ReadRecord(cursor.GetPhysicalRecNo(), table.RecordBuffer());
-    ReadRecordFields(table, table.RecordBuffer(), memo);
+    ReadRecordFields(table, table.RecordBuffer(), true, dest, memo);
   }
   cursor.MoveToEnd();
   while (cursor.MovePrev()) {
     table.ReadRecord(cursor.GetPhysicalRecNo(), table.RecordBuffer());
-    ReadRecordFields(table, table.RecordBuffer(), memo);
+    ReadRecordFields(table, table.RecordBuffer(), false, dest, memo);
   }
   TBookmark bookmark;
   cursor.GetBookmark(bookmark);
