@@ -19,9 +19,9 @@ int FuzzTable(const uint8_t* data, size_t size);
 // (length in a block header).
 int FuzzMemo(const uint8_t* data, size_t size);
 
-// An index file (.ndx) attached to a fixed small table: walked forwards and
-// backwards with and without a key range, positioned by record, then keys
-// added and replaced.
+// An index file (.ndx) against a fixed small table: checked as selvdbf check
+// does, then attached, walked forwards and backwards with and without a key
+// range, positioned by record, and keys added and replaced.
 int FuzzIndex(const uint8_t* data, size_t size);
 
 // selvdbf import of the bytes as CSV, TSV or JSON Lines into a table with a

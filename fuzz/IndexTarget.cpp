@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzTargets.h"
 #include "platform/Exception.h"
+#include "tools/TIndexChecker.h"
 
 namespace {
 
@@ -108,6 +108,19 @@ void Use(TDbfFile& table, TIndexFile& index) {
   WalkBothWays(cursor, table);
 }
 
+// selvdbf check's reading of the index, which trusts none of its bytes.
+void CheckWithTheTool(TDbfFile& table, const std::string& indexPath) {
+  try {
+    TIndexChecker checker(indexPath);
+    int field = -1;
+    for (int i = 0; i < table.DbfFieldDefs().Count(); ++i)
+      if (table.DbfFieldDefs().Items(i)->FieldName() == checker.KeyFieldName()) field = i;
+    std::vector<std::string> problems;
+    checker.Check(field >= 0 ? &table : nullptr, field, problems);
+  } catch (const Exception&) {
+  }
+}
+
 }  // namespace
 
 int FuzzIndex(const uint8_t* data, size_t size) {
@@ -116,6 +129,7 @@ int FuzzIndex(const uint8_t* data, size_t size) {
   TDbfFile* table = nullptr;
   try {
     table = DbfDatabase().OpenTable(tablePath, false, false, true);
+    CheckWithTheTool(*table, indexPath);
     table->AttachIndex(indexPath, "", false, false, false);
     Use(*table, *table->IndexFiles().back());
   } catch (const Exception&) {
