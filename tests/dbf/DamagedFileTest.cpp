@@ -151,6 +151,37 @@ std::function<std::string(const std::string&)> UseIndex(int32_t keyLength = 50) 
   };
 }
 
+// An index on field K of a table whose records are 11 bytes (K is 10), with
+// |keyLength| in its header and entries to match; attached to the table
+// beside it (k.dbf) and walked.
+Bytes IndexOnK(uint16_t keyLength) {
+  TempDir dir;
+  const std::string source = dir.File("k.ndx");
+  {
+    TIndexFile index(source, true, false, false);
+    index.InitHeader('C', 1, 10, "K");
+    index.ResetToEmpty();
+  }
+  Bytes b = ReadBytes(source);
+  PutLE16(b, 12, keyLength);
+  PutLE16(b, 18, uint16_t(keyLength + 8));
+  PutLE16(b, 14, uint16_t(504 / (keyLength + 8)));
+  return b;
+}
+
+std::string AttachToK(const std::string& path) {
+  const std::string tablePath = ChangeFileExt(path, ".dbf");
+  WriteBytes(tablePath, MakeDbf(0x03, {{"K", 'C', 10}}, {" aaaaaaaaaa", " bbbbbbbbbb"}));
+  TDbfFile table(tablePath, false, false, false);
+  table.AttachIndex(path, "", false, false, false);
+  TIndexFile& index = *table.IndexFiles().back();
+  const size_t forwards = WalkForwards(index).size();
+  table.ReadRecord(1, table.RecordBuffer());
+  index.AddKey(1, table.RecordBuffer());
+  return "usable: " + std::to_string(forwards) + " entries forwards, key length " +
+         std::to_string(index.KeyLength()) + " in entries of " + std::to_string(index.EntrySize());
+}
+
 struct DamageCase {
   const char* what;
   const char* file;  // the damaged file's name in the test directory
@@ -290,6 +321,12 @@ TEST(DamagedFileTest, EachDamageHasItsExactOutcome) {
        "error: Index file <DIR>/I.NDX is damaged: page 2 names child page 77, which is not in the file"},
       {"key longer than the index's entries", "i.ndx", SoundIndex, UseIndex(60),
        "error: Index file <DIR>/I.NDX is damaged: entries of 58 bytes cannot hold the key field's 60 bytes"},
+      // Keys are taken from the field's bytes alone and padded to the header's
+      // length, so a longer header key never reads beyond the record.
+      {"index key length beyond the record", "k.ndx", [] { return IndexOnK(100); }, AttachToK,
+       "usable: 0 entries forwards, key length 10 in entries of 108"},
+      {"index key length the field's", "k.ndx", [] { return IndexOnK(10); }, AttachToK,
+       "usable: 0 entries forwards, key length 10 in entries of 18"},
       {"key length 0", "i.ndx", [] { return IndexWith16(12, 0); }, UseIndex(),
        "error: Index file <DIR>/I.NDX is damaged: its key length is 0"},
       {"keys per page times entry size passing 2^31", "i.ndx",
