@@ -26,16 +26,16 @@ namespace {
 
 constexpr int kDeletedColumn = -1;
 
-// Stored as the engine stores them (big-endian with the sign bit flipped,
-// or a double day count), these types are not what other dBase readers
-// expect under the same letters, so they are made only on request.
+// The engine stores these types big-endian with the sign inverted, so that
+// their bytes order like their values; other dBase readers expect other
+// layouts under the same letters, so such tables are made only on request.
 void RefuseNativeTypes(const TDbfFieldDefs& defs) {
   for (int i = 0; i < defs.Count(); ++i) {
     const char letter = defs.Items(i)->NativeFieldType();
     if (letter == 'I' || letter == '+' || letter == 'O' || letter == '@')
       throw EUsageError("field " + defs.Items(i)->FieldName() + " has type " + std::string(1, letter) +
-                        ", stored in a form of selvdbf's own that other dBase programs read as "
-                        "different values; give --allow-native-types to make it all the same");
+                        ", which selvdbf stores in a form of its own that other dBase programs read as "
+                        "different values; add --allow-native-types to make the table anyway");
   }
 }
 
@@ -55,7 +55,8 @@ std::string TImportCommand::Help() const {
          "                 types: C N F (width needed), D L M B G, and with\n"
          "                 --allow-native-types I + O @\n"
          "  --format F     jsonl, csv or tsv\n"
-         "  --encoding CP  code page of the table's text (default 874)\n"
+         "  --encoding CP  code page of the table's text (default 874), recorded in\n"
+         "                 the table's header\n"
          "  --force        replace an existing table\n"
          "  --allow-native-types\n"
          "                 allow the types I + O @, which selvdbf and the glossary\n"

@@ -158,6 +158,12 @@ TEST_F(SelvDbfIndex, CheckFindsDamage) {
       {"index key field", [](Bytes&, Bytes&, Bytes& x) { x.replace(24, 5, "NOPE\0", 5); },
        "the key field \"NOPE\" is not a field of the table"},
       {"index entry size", [](Bytes&, Bytes&, Bytes& x) { x[18] = 20; }, "the entry size 20 is not the key length 50 + 8"},
+      // 32769 keys of 65535 bytes: the product passes 2^31.
+      {"index layout beyond 32 bits",
+       [](Bytes&, Bytes&, Bytes& x) {
+         x[12] = '\xF7', x[13] = '\xFF', x[14] = '\x01', x[15] = '\x80', x[18] = '\xFF', x[19] = '\xFF';
+       },
+       "32769 keys per page do not fit a 512-byte page"},
       {"index root", [](Bytes&, Bytes&, Bytes& x) { x[0] = 120; }, "root page 120 is not among the allocated pages"},
   };
   const Bytes dbf = Load(Table()), dbt = Load(dir_.File("g.dbt")), ndx = Load(Ndx());

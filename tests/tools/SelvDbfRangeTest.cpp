@@ -149,4 +149,29 @@ TEST_F(SelvDbfRange, BoundsThatAreNotNumbersAreRefused) {
   }
 }
 
+// Equal keys run over several leaves, and interior bounds equal to them: the
+// walk that starts at the lower bound must still find the first of them.
+TEST(SelvDbfRangeSeek, EqualKeysOverManyPagesAreAllFound) {
+  TempDir dir;
+  std::ofstream in(dir.File("in.csv"), std::ios::binary);
+  in << "K,V\n";
+  for (int i = 1; i <= 400; ++i) in << i << "," << (i % 4 == 0 ? 5 : i % 7) << "\n";
+  in.close();
+  const std::string table = dir.File("t.dbf");
+  ASSERT_EQ(RunTool({"import", table, "--from", dir.File("in.csv"), "--fields", "K:N:3,V:N:3"}).ExitCode, 0);
+  ASSERT_EQ(RunTool({"index", table, dir.File("v.ndx"), "--field", "V"}).ExitCode, 0);
+  const struct {
+    const char* low;
+    const char* high;
+    size_t count;
+  } cases[] = {{"5", "5", 143}, {"4.5", "5.5", 143}, {"5", "6", 186}, {"0", "0", 43}, {"1", "4", 171}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.low) + " .. " + c.high);
+    ToolResult r = RunTool({"dump", table, "--index", dir.File("v.ndx"), "--low", c.low, "--high", c.high,
+                            "--format", "tsv", "--fields", "V"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(static_cast<size_t>(std::count(r.Out.begin(), r.Out.end(), '\n')) - 1, c.count);
+  }
+}
+
 }  // namespace
