@@ -9,3 +9,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QGuiApplication app(*argc, *argv);
   return 0;
 }
+
+// Fontconfig, which Qt's font database uses, keeps its caches until the
+// process ends; those are no leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -48,7 +48,7 @@ if [ "$seconds" = replay ]; then
   status=0
   for t in "${run[@]}"; do
     mkdir -p build-fuzz/corpus/$t build-fuzz/findings/$t fuzz/regression/$t
-    n=$(cat build-fuzz/corpus/$t/* fuzz/seeds/$t/* fuzz/regression/$t/* 2>/dev/null | wc -c)
+    n=$(cat build-fuzz/corpus/$t/* fuzz/seeds/$t/* fuzz/regression/$t/* 2>/dev/null | wc -c || true)
     if build-fuzz/fuzz/fuzz_$t -runs=0 -timeout=1 -rss_limit_mb=2048 -max_len="$(max_len "$t")" \
         -artifact_prefix=build-fuzz/findings/$t/ build-fuzz/corpus/$t fuzz/seeds/$t \
         fuzz/regression/$t > build-fuzz/logs/$t-replay.log 2>&1; then
