@@ -42,6 +42,11 @@ int32_t TIndexCursor::GetPhysicalRecNo() {
   return indexFile_->CurrentRecNo();
 }
 
+// The cursor knows record numbers, not the record's key, so it finds the
+// entry by walking the index from its first entry; for a record with no entry
+// that is a walk of the whole index.  The walk is bounded by the file's size
+// whatever its bytes: it enters each leaf page at most once and takes at most
+// as many steps as the pages can hold entries (TIndexFile::GotoRecNo).
 void TIndexCursor::SetPhysicalRecNo(int32_t recNo) {
   Bind()->GotoRecNo(recNo);
   Save();

@@ -422,8 +422,50 @@ void TIndexFile::GoAfterLast() {
   leafLevel_->SetAfterLast();
 }
 
-bool TIndexFile::StepNext() { return leafLevel_->StepNext(); }
-bool TIndexFile::StepPrev() { return leafLevel_->StepPrev(); }
+bool TIndexFile::StepNext() { return Step(true); }
+bool TIndexFile::StepPrev() { return Step(false); }
+
+// A page reached along two paths (shared by two parents, or by two slots of
+// one) would let a walk enter its leaves again, as often as there are paths:
+// exponentially many in the tree's depth.  Each walk therefore marks the leaf
+// pages it enters and stops at the first one entered twice: a walk enters at
+// most as many leaves as the file has pages, reading at most one page per
+// tree level for each.  A step that starts where the last one did not end,
+// or turns back, starts a new walk.
+bool TIndexFile::Step(bool forwards) {
+  const int32_t from = leafLevel_->PageNo();
+  if (from != walkLeaf_ || forwards != walkForwards_) {
+    if (++walkGeneration_ == 0) {
+      std::fill(leafVisits_.begin(), leafVisits_.end(), 0);
+      walkGeneration_ = 1;
+    }
+    walkForwards_ = forwards;
+    MarkLeafVisited(from);
+  }
+  walkLeaf_ = -1;  // until the step is over: an error leaves no walk behind
+  const int32_t fromIndex = leafLevel_->CurrentIndex();
+  const bool stepped = forwards ? leafLevel_->StepNext() : leafLevel_->StepPrev();
+  const int32_t to = leafLevel_->PageNo();
+  if (to != from) {
+    MarkLeafVisited(to);
+  } else if (stepped && (forwards ? leafLevel_->CurrentIndex() <= fromIndex
+                                  : leafLevel_->CurrentIndex() >= fromIndex)) {
+    // Within a page a step moves on; coming round to the page it left, the
+    // walk went up and back down into the same page.
+    Damaged("a page is reached along more than one path");
+  }
+  walkLeaf_ = to;
+  return stepped;
+}
+
+void TIndexFile::MarkLeafVisited(int32_t page) {
+  // Pages outside the file read as empty leaves and end a walk.
+  if (page < 1 || page > PageCount()) return;
+  const auto n = static_cast<size_t>(page);
+  if (n >= leafVisits_.size()) leafVisits_.resize(std::max(n, static_cast<size_t>(PageCount())) + 1, 0);
+  if (leafVisits_[n] == walkGeneration_) Damaged("a page is reached along more than one path");
+  leafVisits_[n] = walkGeneration_;
+}
 
 TIndexPosition TIndexFile::GetPosition() const {
   const TIndexPage* leaf = leafLevel_;
@@ -471,9 +513,9 @@ void TIndexFile::GotoPosition(const TIndexPosition& position) {
   if (LeafRecNo() != recNo) GotoRecNo(recNo);
 }
 
-// A sound tree holds at most as many entries as its pages can; a walk that
-// takes more steps has met pages reached along more than one path, and could
-// go on for ever.
+// Bounded by the file's size: the walk from the first entry enters each leaf
+// page at most once (see Step), and a sound tree holds at most as many
+// entries as its pages can, so more steps than that mean damage too.
 void TIndexFile::GotoRecNo(int32_t recNo) {
   GoBeforeFirst();
   const uint64_t budget = (uint64_t(PageCount()) + 1) * uint64_t(std::max(maxKeys_, 1));

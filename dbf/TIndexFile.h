@@ -147,6 +147,9 @@ class TIndexFile : public TPagedFile {
   bool FindExactEntry(int32_t recNo, const uint8_t* key);
   bool SameKeyBytes(const uint8_t* oldKey, const uint8_t* newKey) const;
   bool BinaryKeys() const;
+  // One step of a walk; refuses a leaf page the walk has entered before.
+  bool Step(bool forwards);
+  void MarkLeafVisited(int32_t page);
 
   std::unique_ptr<TIndexPage> rootLevel_;
   TIndexPage* leafLevel_ = nullptr;
@@ -164,4 +167,12 @@ class TIndexFile : public TPagedFile {
   std::vector<uint8_t> oldKeyBuffer_;
   uint64_t pagesRead_ = 0;
   uint64_t pagesWritten_ = 0;
+
+  // A walk is a run of steps in one direction with nothing else moving the
+  // chain in between.  In a sound tree it enters every leaf page at most
+  // once; leafVisits_[page] holds the walk generation that last entered it.
+  std::vector<uint32_t> leafVisits_;
+  uint32_t walkGeneration_ = 0;
+  int32_t walkLeaf_ = -1;  // the leaf page the last step ended on
+  bool walkForwards_ = true;
 };

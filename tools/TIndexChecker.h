@@ -60,7 +60,6 @@ class TIndexChecker {
   int maxKeys_ = 0;
   int entrySize_ = 0;
   std::string keyFieldName_;
-  bool headerOk_ = false;
 
   // State of one Check.
   TDbfFile* table_ = nullptr;

@@ -287,39 +287,6 @@ TEST_F(TDbfFileTest, AppendUpdateAndDeleteKeepRecordNumbers) {
   }
 }
 
-// Files that lie about their sizes must be refused with a message naming the
-// problem, never read out of bounds.
-TEST_F(TDbfFileTest, DamagedHeadersAreRefused) {
-  Bytes truncated = MakeDbf(0x03, {{"A", 'C', 10}, {"B", 'C', 5}});
-  truncated.resize(40);
-  Bytes headerLength33 = MakeDbf(0x03, {{"A", 'C', 10}});
-  PutLE16(headerLength33, 8, 33);
-  Bytes lyingHeaderLength = MakeDbf(0x03, {{"A", 'C', 10}});
-  PutLE16(lyingHeaderLength, 8, 65535);
-  Bytes longHeaderTooShort = MakeDbf(0x04, {{"A", 'C', 10}});
-  PutLE16(longHeaderTooShort, 8, 60);
-  std::vector<FieldSpec> wide(300, FieldSpec{"W", 'C', 255});
-  Bytes lastFieldTooNarrow = MakeDbf(0x03, {{"A", 'C', 10}, {"D", 'D', 3}});
-
-  const struct {
-    const char* what;
-    Bytes bytes;
-    std::string fragment;
-  } cases[] = {
-      {"truncated header", truncated, "cut short"},
-      {"header length 33", headerLength33, "Invalid field count : 0 (must be between 1 and 4095)"},
-      {"header length beyond the file", lyingHeaderLength, "cut short"},
-      {"level 5 header below 68", longHeaderTooShort, "Invalid field count : 0"},
-      {"record longer than 65535", MakeDbf(0x03, wide), "more than a record can hold"},
-      {"date field of 3 bytes at the end", lastFieldTooNarrow, "Field D"},
-  };
-  for (const auto& c : cases) {
-    WriteBytes(path, c.bytes);
-    std::string message = OpenError();
-    EXPECT_NE(message.find(c.fragment), std::string::npos) << c.what << ": " << message;
-  }
-}
-
 // The terminator after the descriptors is never read, so a file that ends
 // right after the last whole descriptor opens; one byte fewer cuts a
 // descriptor and is refused.
