@@ -41,8 +41,10 @@ void TBlobField::SetAsString(const std::string& value) {
   std::unique_ptr<TStream> stream = DataSet()->CreateBlobStream(this, bmWrite);
   stream->SetPosition(0);
   stream->WriteBuffer(value.data(), value.size());
-  // Whatever lay beyond the new value goes; the stream stores when freed.
+  // Whatever lay beyond the new value goes.  Flush stores it now, so that a
+  // store that fails raises here; a stream also stores when freed.
   stream->SetSize(static_cast<int64_t>(value.size()));
+  stream->Flush();
   stream.reset();
 }
 

@@ -28,6 +28,10 @@ class TStream {
   virtual int64_t Size() = 0;
   // Truncates or extends; the position is kept unless it lies beyond the end.
   virtual void SetSize(int64_t size) = 0;
+  // Hands what was written on to where the stream keeps it (a memo file)
+  // and raises that store's errors.  Streams that keep nothing elsewhere do
+  // nothing.
+  virtual void Flush() {}
 
   int64_t Position() { return Seek(0, soCurrent); }
   void SetPosition(int64_t position) { Seek(position, soBeginning); }
