@@ -96,15 +96,17 @@ class GlossarySearchTest : public GlossaryPathTest,
 TEST_P(GlossarySearchTest, LocatesTitle) {
   const SearchCase& c = GetParam();
   ds->Last();  // not found must come back here
-  int afterScroll = 0;
-  ds->AfterScroll = [&](TDataSet&) { ++afterScroll; };
+  // The scan's own navigation raises scroll events too; the last one must
+  // see where Locate leaves the dataset.
+  int64_t lastScrolledTo = -1;
+  ds->AfterScroll = [&](TDataSet&) { lastScrolledTo = key->AsLargeInt(); };
   EXPECT_EQ(ds->Locate("TTitle", TVariant(c.key), c.options), c.found);
   if (c.found) {
     EXPECT_EQ(key->AsLargeInt(), c.expectedKey);
   } else {
     EXPECT_EQ(key->AsLargeInt(), 6);
   }
-  EXPECT_GE(afterScroll, c.found ? 1 : 0);
+  EXPECT_EQ(lastScrolledTo, key->AsLargeInt());
 }
 
 constexpr TLocateOptions kBoth = loCaseInsensitive | loPartialKey;
