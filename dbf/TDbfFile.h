@@ -41,6 +41,15 @@ class TDbfFile : public TPagedFile {
 
   // Records.
   void InitRecord(uint8_t* buffer);
+  // Writes the record after the last whole one with a single write, then its
+  // key into each attached index.  A writer killed at any point leaves:
+  // every earlier record intact; the new record either whole or short, and a
+  // short one is not counted, because the count comes from the file size
+  // (the stored count and the end mark are written only with the header, so
+  // they lag behind until the table is closed); memos written for a record
+  // that did not get whole only as unused blocks; an index short of the last
+  // key or with a page half updated, which needs a rebuild.  The next
+  // writer's append overwrites a short record.
   void AppendRecord(const uint8_t* image);
   void UpdateRecord(int32_t n, const uint8_t* image);
   void AdvanceAutoIncValues();

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Listing the cases (as CTest does to find them) needs no platform at all.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   TSelvoranApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  // Listing the cases (as CTest does to find them) needs no platform at all.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }
