@@ -13,21 +13,6 @@ std::string& BasePath() {
   return path;
 }
 
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : path) {
-    if (c == '/') {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) parts.push_back(current);
-  return parts;
-}
-
 }  // namespace
 
 void StartDbfDataSetUnit() {
@@ -69,8 +54,8 @@ std::string CompleteFileName(const std::string& base, const std::string& name) {
 }
 
 std::string RelativeDirectory(const std::string& base, const std::string& directory) {
-  const std::vector<std::string> from = Components(ExpandFileName("", base));
-  const std::vector<std::string> to = Components(ExpandFileName(directory, base));
+  const std::vector<std::string> from = SplitPathComponents(ExpandFileName("", base));
+  const std::vector<std::string> to = SplitPathComponents(ExpandFileName(directory, base));
   size_t common = 0;
   while (common < from.size() && common < to.size() && SameTextAscii(from[common], to[common]))
     ++common;

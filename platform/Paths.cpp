@@ -12,21 +12,6 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> SplitComponents(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (char c : path) {
-    if (c == '/') {
-      if (!current.empty()) parts.push_back(current);
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) parts.push_back(current);
-  return parts;
-}
-
 // The entry of |dir| whose name equals |name| without regard to ASCII case;
 // an exact match wins over others.
 std::optional<std::string> MatchInDirectory(const std::string& dir, const std::string& name) {
@@ -48,6 +33,22 @@ std::optional<std::string> MatchInDirectory(const std::string& dir, const std::s
 
 }  // namespace
 
+std::vector<std::string> SplitPathComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+
 std::string UpperCaseAscii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -63,7 +64,7 @@ std::optional<std::string> FindExistingPath(const std::string& spelled) {
   if (Exists(spelled)) return spelled;
   const bool absolute = spelled[0] == '/';
   std::string resolved = absolute ? "/" : "";
-  for (const std::string& part : SplitComponents(spelled)) {
+  for (const std::string& part : SplitPathComponents(spelled)) {
     std::string dir = resolved.empty() ? "." : resolved;
     std::string candidate = resolved + part;
     std::string next;
@@ -90,7 +91,7 @@ std::string ExpandFileName(const std::string& path, const std::string& base) {
   }
   const bool absolute = !full.empty() && full[0] == '/';
   std::vector<std::string> out;
-  for (const std::string& part : SplitComponents(full)) {
+  for (const std::string& part : SplitPathComponents(full)) {
     if (part == ".") continue;
     if (part == "..") {
       if (!out.empty() && out.back() != "..")

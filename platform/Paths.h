@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Upper-cases the ASCII letters a to z; every other byte stays as it is.
 std::string UpperCaseAscii(std::string text);
@@ -19,6 +20,9 @@ bool SameTextAscii(const std::string& a, const std::string& b);
 // itself when it exists, else the first match found component by component
 // without regard to ASCII case.  Nothing when there is no such file.
 std::optional<std::string> FindExistingPath(const std::string& spelled);
+
+// The non-empty components of |path| between its '/' separators.
+std::vector<std::string> SplitPathComponents(const std::string& path);
 
 // Completes |path| against |base| (a directory, with or without a trailing
 // '/') unless it is absolute, and removes "." and ".." components.
