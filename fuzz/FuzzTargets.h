@@ -24,6 +24,14 @@ int FuzzMemo(const uint8_t* data, size_t size);
 // range, positioned by record, and keys added and replaced.
 int FuzzIndex(const uint8_t* data, size_t size);
 
+// The same input as FuzzTable, through the table component read-only: once
+// with a field for every column and deleted records shown, once with the
+// glossary program's own fields.  Each time a grid's window of records is
+// scrolled forwards and backwards, every field is read (memos through blob
+// streams), records are reached by number and bookmark, and Locate searches
+// the first text field as the program's search does.
+int FuzzDataSet(const uint8_t* data, size_t size);
+
 // selvdbf import of the bytes as CSV, TSV or JSON Lines into a table with a
 // field of every type.
 int FuzzImport(const uint8_t* data, size_t size);

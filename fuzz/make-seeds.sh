@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{table,memo,index,import,rtf}
+mkdir -p "$seeds"/{table,memo,index,import,dataset,rtf}
 
 # A field of every type, with blanks, Thai text, long and empty memos.
 all=KEY:N:10:0,NAME:C:20,AMT:F:12:3,DAY:D,OK:L,NOTE:M,BIN:B,PIC:G,CNT:I,SEQ:+,DBL:O,TS:@
@@ -40,6 +40,9 @@ for t in all sample plain; do
     cat $t.dbf > "$seeds/table/$t"
   fi
 done
+# The table component reads the same inputs; "sample" has the glossary's
+# own fields.
+cp "$seeds"/table/* "$seeds/dataset/"
 
 # Memo files: length-prefixed from import, and one with end marks as
 # level-2 tables keep them (512-byte blocks, memos ending in 1A 1A).

@@ -5,7 +5,7 @@
 #        scripts/fuzz.sh TARGET|all replay
 # "replay" runs every input of the corpora once, at normal priority, with a
 # one-second limit per input.
-# Targets: table memo index import rtf.  Clang and its runtime come from
+# Targets: table memo index import dataset rtf.  Clang and its runtime come from
 # scripts/setup-fuzz.sh.
 #
 # Each target starts from its committed seeds (fuzz/seeds/TARGET) and
@@ -15,7 +15,7 @@
 # build-fuzz/findings/TARGET/; the log is build-fuzz/logs/TARGET.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(table memo index import rtf)
+targets=(table memo index import dataset rtf)
 if [ $# -ne 2 ]; then
   echo "usage: $0 TARGET|all SECONDS|replay   (targets: ${targets[*]})" >&2
   exit 2

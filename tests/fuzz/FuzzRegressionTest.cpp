@@ -21,7 +21,8 @@ struct Target {
 };
 
 constexpr Target kTargets[] = {
-    {"table", FuzzTable}, {"memo", FuzzMemo}, {"index", FuzzIndex}, {"import", FuzzImport}};
+    {"table", FuzzTable}, {"memo", FuzzMemo},       {"index", FuzzIndex},
+    {"import", FuzzImport}, {"dataset", FuzzDataSet}};
 
 class FuzzRegressionTest : public ::testing::TestWithParam<Target> {};
 

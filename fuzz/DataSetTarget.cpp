@@ -1,0 +1,163 @@
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataset/TDbfDataSet.h"
+#include "dbf/TDbfDatabase.h"
+#include "dbf/TDbfFile.h"
+#include "framework/TDataLink.h"
+#include "framework/TDataSource.h"
+#include "framework/TField.h"
+#include "framework/TLargeintField.h"
+#include "framework/TMemoField.h"
+#include "framework/TStringField.h"
+#include "fuzz/FuzzFiles.h"
+#include "fuzz/FuzzTargets.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "platform/TStream.h"
+
+namespace {
+
+// Rows of a grid: the dataset keeps a ring of this many record buffers and
+// scrolls it as the program's list does.
+constexpr int kGridRows = 8;
+
+// The registry keeps a closed table's file for the next open of the same
+// path; every input writes new bytes under the same name, so each must be
+// read afresh.
+void ForgetTables() {
+  const std::string prefix = UpperCaseAscii(FuzzDirectory() + "/");
+  for (bool again = true; again;) {
+    again = false;
+    for (TDbfFile* table : DbfDatabase().Tables()) {
+      if (table->FileName().rfind(prefix, 0) != 0) continue;
+      DbfDatabase().CloseTable(table);
+      again = true;
+      break;
+    }
+  }
+}
+
+// Reads every field of the current record as a control would: as text, as
+// a variant, and memos whole through a blob stream.
+void ReadFields(TDataSet& ds) {
+  for (int i = 0; i < ds.Fields().Count(); ++i) {
+    TField* field = ds.Fields().Fields(i);
+    (void)field->AsString();
+    (void)field->AsVariant();
+    if (field->IsBlob()) {
+      try {
+        std::unique_ptr<TStream> stream = ds.CreateBlobStream(field, bmRead);
+        (void)stream->ReadToEnd();
+      } catch (const Exception&) {
+        // A memo beyond reach spoils that memo, not the walk.
+      }
+    }
+  }
+}
+
+// The first text field's value in the current record, or nothing.
+std::string FirstText(TDataSet& ds) {
+  for (int i = 0; i < ds.Fields().Count(); ++i) {
+    TField* field = ds.Fields().Fields(i);
+    if (field->DataType() == ftString) return field->AsString();
+  }
+  return {};
+}
+
+std::string FirstTextFieldName(TDataSet& ds) {
+  for (int i = 0; i < ds.Fields().Count(); ++i) {
+    TField* field = ds.Fields().Fields(i);
+    if (field->DataType() == ftString) return field->FieldName();
+  }
+  return {};
+}
+
+void Walk(TDbfDataSet& ds, const std::string& searchField) {
+  std::string sample;
+  ds.First();
+  while (!ds.Eof()) {
+    ReadFields(ds);
+    if (sample.empty()) sample = FirstText(ds);
+    ds.Next();
+  }
+  ds.Last();
+  while (!ds.Bof()) {
+    ReadFields(ds);
+    ds.Prior();
+  }
+  const int count = ds.RecordCount();
+  if (count > 0) {
+    ds.SetRecNo(count / 2 + 1);
+    ReadFields(ds);
+    ds.MoveBy(kGridRows * 2);
+    ds.MoveBy(-kGridRows * 3);
+  }
+  const TBookmarkBytes bookmark = ds.GetBookmark();
+  ds.First();
+  if (!bookmark.empty() && ds.BookmarkValid(bookmark)) ds.GotoBookmark(bookmark);
+
+  // The glossary's search: the first record whose text begins with the
+  // typed text, ignoring case; then a text that no record holds.
+  const std::string field = searchField.empty() ? FirstTextFieldName(ds) : searchField;
+  if (field.empty()) return;
+  const std::string prefix = sample.substr(0, sample.size() / 2 + 1);
+  for (const std::string& key : {sample, prefix, std::string(), std::string("\xff\x01zz")}) {
+    ds.Locate(field, TVariant(key), loCaseInsensitive | loPartialKey);
+    ds.Locate(field, TVariant(key), 0);
+  }
+  if (ds.Active() && !ds.IsEmpty()) ReadFields(ds);
+}
+
+// Opens the table read-only the way the glossary program does when
+// |glossaryFields|, with its own fields (KEY, TTITLE, TDETAIL), which a
+// table without them refuses; else with a field for every column.
+void Browse(const std::string& directory, bool glossaryFields, bool showDeleted) {
+  TDbfDataSet ds;
+  ds.SetFilePath(directory);
+  ds.SetTableName("t.dbf");
+  ds.SetOpenMode(omNormal);
+  ds.SetReadOnly(true);
+  ds.SetShowDeleted(showDeleted);
+  if (glossaryFields) {
+    (new TLargeintField(&ds))->SetFieldName("KEY");
+    (new TStringField(&ds, 50))->SetFieldName("TTITLE");
+    (new TMemoField(&ds))->SetFieldName("TDETAIL");
+  }
+  TDataSource source(&ds);
+  TDataLink grid;
+  grid.SetBufferCount(kGridRows);
+  grid.SetDataSource(&source);
+  try {
+    ds.Open();
+    Walk(ds, glossaryFields ? "TTitle" : "");
+  } catch (const Exception&) {
+    // The component refused the table or a record: what it must do with a
+    // damaged one.
+  }
+  grid.SetDataSource(nullptr);
+  try {
+    ds.Close();
+  } catch (const Exception&) {
+  }
+  ForgetTables();
+}
+
+}  // namespace
+
+int FuzzDataSet(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t split = input.find(kMemoSeparator);
+  const std::string_view tableBytes = input.substr(0, split);
+  RemoveFuzzFile("t.dbt");
+  WriteFuzzFile("t.dbf", tableBytes.data(), tableBytes.size());
+  if (split != std::string_view::npos) {
+    const std::string_view memoBytes = input.substr(split + std::string_view(kMemoSeparator).size());
+    WriteFuzzFile("t.dbt", memoBytes.data(), memoBytes.size());
+  }
+  Browse(FuzzDirectory(), false, true);
+  Browse(FuzzDirectory(), true, false);
+  return 0;
+}
