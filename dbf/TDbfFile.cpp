@@ -21,6 +21,7 @@ constexpr int kLongDescriptorSize = 48;
 constexpr int kMaxFieldCount = 4095;
 constexpr int kMaxCreatedFieldCount = 2046;  // 32 * 2046 + 33 is the last that fits 16 bits
 constexpr uint8_t kTerminator = 0x0D;
+constexpr int kOpenAttempts = 5;
 constexpr uint8_t kEndMark = 0x1A;
 constexpr uint8_t kVersionPlain = 0x03;
 constexpr uint8_t kVersionWithMemo = 0x8B;
@@ -64,9 +65,29 @@ bool TDbfFile::IsKnownVersion(uint8_t version) { return KnownLevel(version) != 0
 uint32_t SwapInt32(uint32_t value) { return __builtin_bswap32(value); }
 uint64_t SwapInt64(uint64_t value) { return __builtin_bswap64(value); }
 
+// A replacement of the table (selvdbf import --force) moves the old table
+// aside first, then the old memo file, then puts the new memo file and last
+// the new table in place.  An open that slips in between could pair the old
+// table with the new memo file, whose blocks hold other memos.  So once the
+// memo file is open the table's path must still name the table file opened:
+// then the memo file was opened before the replacement began.  Otherwise
+// both are opened again.
 TDbfFile::TDbfFile(const std::string& fileName, bool createNew, bool autoCreate, bool readOnly)
     : TPagedFile(fileName, createNew, autoCreate, readOnly) {
-  OpenStructure();
+  for (int attempt = 1;; ++attempt) {
+    try {
+      OpenStructure();
+      if (!memoFile_ || CreateNew() || StillAtPath()) return;
+    } catch (const Exception&) {
+      // A damaged table, or a memo file missing for good, stays refused.
+      if (CreateNew() || StillAtPath() || attempt == kOpenAttempts) throw;
+    }
+    if (attempt == kOpenAttempts)
+      throw EDbfFileError("Table " + FileName() + " was replaced " + std::to_string(kOpenAttempts) +
+                          " times while it was being opened; try again");
+    memoFile_.reset();
+    Reopen();
+  }
 }
 
 // Index files and the memo file close with their owners; nothing is written.

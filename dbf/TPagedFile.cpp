@@ -12,18 +12,19 @@ TPagedFile::TPagedFile(const std::string& fileName, bool createNew, bool autoCre
                        bool readOnly)
     : createNew_(createNew), autoCreate_(autoCreate), readOnly_(readOnly),
       fileName_(UpperCaseAscii(fileName)) {
-  OpenFile(fileName);
+  OpenFile(fileName, autoCreate_ || createNew_);
+  if (createNew_) stream_->SetSize(0);
 }
 
 TPagedFile::~TPagedFile() { CloseFile(); }
 
-void TPagedFile::OpenFile(const std::string& spelled) {
+void TPagedFile::OpenFile(const std::string& spelled, bool mayCreate) {
   std::optional<std::string> existing = FindExistingPath(spelled);
   if (existing) {
     pathName_ = *existing;
     stream_ = std::make_unique<TFileStream>(
         pathName_, readOnly_ ? TFileStream::Mode::kOpenRead : TFileStream::Mode::kOpenReadWrite);
-  } else if (autoCreate_ || createNew_) {
+  } else if (mayCreate) {
     // A missing file is created even when ReadOnly is also set: the caller
     // asked for it to exist.
     pathName_ = spelled;
@@ -31,10 +32,21 @@ void TPagedFile::OpenFile(const std::string& spelled) {
   } else {
     throw Exception(DbfMessages::TableFileNotFound(fileName_));
   }
-  if (createNew_) stream_->SetSize(0);
 }
 
 void TPagedFile::CloseFile() { stream_.reset(); }
+
+void TPagedFile::Reopen() {
+  CloseFile();
+  headerSize_ = 0;
+  header_.clear();
+  recordSize_ = 0;
+  recordCount_ = 0;
+  recountNeeded_ = false;
+  // The file is gone from its path only while it is being replaced: an
+  // empty one created there now would be lost under the new one.
+  OpenFile(pathName_, false);
+}
 
 void TPagedFile::SetRecordSize(int32_t size) {
   if (size == recordSize_) return;

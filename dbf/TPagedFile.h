@@ -45,6 +45,9 @@ class TPagedFile {
   void WriteByte(uint8_t value);
 
   void CloseFile();
+  // Whether the path the file was opened under still names it: false once
+  // another file was renamed into its place, or it was renamed away.
+  bool StillAtPath() const { return stream_ && stream_->IsNamedBy(pathName_); }
 
   const std::string& FileName() const { return fileName_; }
   // The path the file was actually opened under.
@@ -55,12 +58,16 @@ class TPagedFile {
   TFileStream* Stream() { return stream_.get(); }
 
  protected:
+  // Opens the file under its path afresh, forgetting the header and the
+  // units read from the old one; never creates it.
+  void Reopen();
   // The byte offset of unit |n|; refuses offsets outside 0 .. 2^31 - 1, which
   // the file format's signed 32-bit arithmetic cannot address.
   int64_t UnitOffset(int32_t n) const;
 
  private:
-  void OpenFile(const std::string& spelled);
+  // Opens |spelled| if it exists; creates it only when |mayCreate|.
+  void OpenFile(const std::string& spelled, bool mayCreate);
 
   std::unique_ptr<TFileStream> stream_;
   int32_t headerSize_ = 0;

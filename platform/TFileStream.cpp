@@ -67,6 +67,12 @@ TFileStream::~TFileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool TFileStream::IsNamedBy(const std::string& path) const {
+  struct stat open {}, named {};
+  return ::fstat(fd_, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 int64_t TFileStream::Size() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return 0;

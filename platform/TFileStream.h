@@ -31,6 +31,9 @@ class TFileStream {
   bool Writable() const { return writable_; }
 
   int64_t Size() const;
+  // Whether |path| names the file this stream has open (and not another file
+  // renamed into its place since, or nothing).
+  bool IsNamedBy(const std::string& path) const;
   // Truncates or extends the file.  Throws EInOutError when refused.
   void SetSize(int64_t size);
 

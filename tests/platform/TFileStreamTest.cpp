@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/Exception.h"
 #include "support/TempDir.h"
 
@@ -22,6 +24,21 @@ TEST(TFileStream, ReadsWritesAndResizesAtOffsets) {
   file.SetSize(2);
   EXPECT_EQ(ReadBytes(path), (Bytes{0, 'Z'}));
   EXPECT_THROW(file.SetSize(-1), EInOutError);
+}
+
+// What a reader checks to find out that a file was replaced under it.
+TEST(TFileStream, KnowsWhetherItsPathStillNamesIt) {
+  TempDir dir;
+  const std::string path = dir.File("t.dbf");
+  WriteBytes(path, Bytes{1});
+  TFileStream file(path, TFileStream::Mode::kOpenRead);
+  EXPECT_TRUE(file.IsNamedBy(path));
+  EXPECT_FALSE(file.IsNamedBy(dir.File("other.dbf"))) << "missing path";
+  std::filesystem::rename(path, dir.File("aside.dbf"));
+  EXPECT_FALSE(file.IsNamedBy(path)) << "moved away";
+  EXPECT_TRUE(file.IsNamedBy(dir.File("aside.dbf")));
+  WriteBytes(path, Bytes{1});
+  EXPECT_FALSE(file.IsNamedBy(path)) << "another file in its place";
 }
 
 TEST(TFileStream, ErrorsNameTheFile) {
