@@ -98,8 +98,11 @@ TEST_F(ProgramDuringImportTest, KeepsShowingOneWholeTableWhileItIsReplaced) {
     }
     done = true;
   });
+  // Bounded, so that imports that never end fail the test instead of
+  // hanging it.
+  constexpr int kMaxRounds = 5000;
   int rounds = 0;
-  while (!done || rounds < 2) {
+  while ((!done || rounds < 2) && rounds < kMaxRounds) {
     ++rounds;
     form_->DBGrid1->setFocus();
     for (int i = 0; i < 8; ++i) {
@@ -119,6 +122,7 @@ TEST_F(ProgramDuringImportTest, KeepsShowingOneWholeTableWhileItIsReplaced) {
     if (HasFailure()) break;
   }
   importer.join();
+  EXPECT_LT(rounds, kMaxRounds) << "the imports did not end";
   RecordProperty("rounds", rounds);
   EXPECT_EQ(failedImports, 0) << "a running reader must not stop the import";
   EXPECT_TRUE(boxes_.Boxes().empty()) << boxes_.Boxes().front().Text.toStdString();

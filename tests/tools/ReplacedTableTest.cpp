@@ -137,7 +137,11 @@ class ReplacedTableTest : public ::testing::Test {
     });
     int whole = 0, failed = 0;
     std::string faults, lastError;
-    for (int n = 0; !done; ++n) {
+    // Bounded, so that a replacement that never ends fails the test
+    // instead of hanging it.
+    constexpr int kMaxReadings = 1000000;
+    int n = 0;
+    for (; !done && n < kMaxReadings; ++n) {
       // Mostly short looks, which open the table as often as possible.
       const TReading r = ReadAsTheProgram(dir.Path().string(), n % 16 == 0 ? 1 << 30 : 2);
       if (!r.Fault.empty()) faults += r.Fault + "\n";
@@ -148,6 +152,7 @@ class ReplacedTableTest : public ::testing::Test {
       }
     }
     replacer.join();
+    EXPECT_LT(n, kMaxReadings) << "the replacements did not end";
     EXPECT_EQ(faults, "");
     EXPECT_GT(whole, 0) << lastError;
     // After the last replacement the table is whole again.

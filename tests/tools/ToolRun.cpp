@@ -26,18 +26,25 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-// In a forked child: puts |in|, |out| and |err| on the standard streams and
-// runs |program|; never returns.
-[[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& args,
-                            int in, int out, int err) {
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
+// The argument vector for execv, pointing into |program| and |args|.  Built
+// before fork: a child of a process with other threads may only make
+// async-signal-safe calls, and an allocation can wait forever on a lock that
+// another thread held at the fork.
+std::vector<char*> Argv(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  return argv;
+}
+
+// In a forked child: puts |in|, |out| and |err| on the standard streams and
+// runs argv[0]; never returns.
+[[noreturn]] void ExecChild(char* const* argv, int in, int out, int err) {
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  execv(argv[0], argv);
   _exit(127);
 }
 
@@ -51,9 +58,10 @@ ToolResult RunProgram(const std::string& program, const std::vector<std::string>
     in << input;
   }
   ToolResult result;
+  const std::vector<char*> argv = Argv(program, args);
   const pid_t pid = fork();
   if (pid == 0) {
-    ExecChild(program, args, open(inPath.c_str(), O_RDONLY),
+    ExecChild(argv.data(), open(inPath.c_str(), O_RDONLY),
               open(outPath.c_str(), O_WRONLY | O_TRUNC), open(errPath.c_str(), O_WRONLY | O_TRUNC));
   }
   int status = 0;
@@ -77,10 +85,11 @@ ToolResult RunToolOnTerminal(const std::vector<std::string>& args) {
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return result;
   const std::string slaveName = ptsname(master);
   const std::string program = SELVDBF_PATH;
+  const std::vector<char*> argv = Argv(program, args);
   const pid_t pid = fork();
   if (pid == 0) {
     const int null = open("/dev/null", O_RDWR);
-    ExecChild(program, args, null, null, open(slaveName.c_str(), O_RDWR | O_NOCTTY));
+    ExecChild(argv.data(), null, null, open(slaveName.c_str(), O_RDWR | O_NOCTTY));
   }
   // The terminal is read while the child runs, so that it never blocks on a
   // full terminal buffer; reading ends when the child has gone (EIO).
