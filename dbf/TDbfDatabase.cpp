@@ -41,6 +41,19 @@ void TDbfDatabase::CloseTable(TDbfFile*& table) {
   table = nullptr;
 }
 
+void TDbfDatabase::ForgetTablesIn(const std::string& directory) {
+  std::string prefix = UpperCaseAscii(directory);
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  for (auto it = tables_.begin(); it != tables_.end();) {
+    if ((*it)->FileName().rfind(prefix, 0) == 0) {
+      delete *it;
+      it = tables_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 TDbfDatabase& DbfDatabase() {
   static TDbfDatabase database;
   return database;

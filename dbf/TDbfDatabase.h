@@ -24,6 +24,12 @@ class TDbfDatabase {
   // the last use.
   void CloseTable(TDbfFile*& table);
 
+  // Destroys every registered table file in |directory| or below, whatever
+  // its use count, so that the next open reads the file afresh.  Only for an
+  // owner that knows nobody holds those files any more: tests and fuzz
+  // targets, which write new bytes under names opened before.
+  void ForgetTablesIn(const std::string& directory);
+
   const std::vector<TDbfFile*>& Tables() const { return tables_; }
 
   static std::string TableKey(const std::string& path);

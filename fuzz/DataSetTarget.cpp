@@ -1,11 +1,9 @@
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "dataset/TDbfDataSet.h"
 #include "dbf/TDbfDatabase.h"
-#include "dbf/TDbfFile.h"
 #include "framework/TDataLink.h"
 #include "framework/TDataSource.h"
 #include "framework/TField.h"
@@ -15,7 +13,6 @@
 #include "fuzz/FuzzFiles.h"
 #include "fuzz/FuzzTargets.h"
 #include "platform/Exception.h"
-#include "platform/Paths.h"
 #include "platform/TStream.h"
 
 namespace {
@@ -27,18 +24,7 @@ constexpr int kGridRows = 8;
 // The registry keeps a closed table's file for the next open of the same
 // path; every input writes new bytes under the same name, so each must be
 // read afresh.
-void ForgetTables() {
-  const std::string prefix = UpperCaseAscii(FuzzDirectory() + "/");
-  for (bool again = true; again;) {
-    again = false;
-    for (TDbfFile* table : DbfDatabase().Tables()) {
-      if (table->FileName().rfind(prefix, 0) != 0) continue;
-      DbfDatabase().CloseTable(table);
-      again = true;
-      break;
-    }
-  }
-}
+void ForgetTables() { DbfDatabase().ForgetTablesIn(FuzzDirectory()); }
 
 // Reads every field of the current record as a control would: as text, as
 // a variant, and memos whole through a blob stream.
@@ -148,15 +134,7 @@ void Browse(const std::string& directory, bool glossaryFields, bool showDeleted)
 }  // namespace
 
 int FuzzDataSet(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const size_t split = input.find(kMemoSeparator);
-  const std::string_view tableBytes = input.substr(0, split);
-  RemoveFuzzFile("t.dbt");
-  WriteFuzzFile("t.dbf", tableBytes.data(), tableBytes.size());
-  if (split != std::string_view::npos) {
-    const std::string_view memoBytes = input.substr(split + std::string_view(kMemoSeparator).size());
-    WriteFuzzFile("t.dbt", memoBytes.data(), memoBytes.size());
-  }
+  WriteFuzzTable("t", data, size);
   Browse(FuzzDirectory(), false, true);
   Browse(FuzzDirectory(), true, false);
   return 0;

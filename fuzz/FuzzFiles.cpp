@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
+
+#include "fuzz/FuzzTargets.h"
 
 namespace {
 
@@ -48,6 +51,19 @@ std::string WriteFuzzFile(const std::string& name, const void* data, size_t size
     size -= static_cast<size_t>(n);
   }
   close(fd);
+  return path;
+}
+
+std::string WriteFuzzTable(const std::string& name, const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t split = input.find(kMemoSeparator);
+  const std::string_view table = input.substr(0, split);
+  RemoveFuzzFile(name + ".dbt");
+  const std::string path = WriteFuzzFile(name + ".dbf", table.data(), table.size());
+  if (split != std::string_view::npos) {
+    const std::string_view memo = input.substr(split + std::string_view(kMemoSeparator).size());
+    WriteFuzzFile(name + ".dbt", memo.data(), memo.size());
+  }
   return path;
 }
 

@@ -13,5 +13,10 @@ const std::string& FuzzDirectory();
 // returns the file's path.
 std::string WriteFuzzFile(const std::string& name, const void* data, size_t size);
 
+// Writes a table input (see FuzzTable) as |name|.dbf and, when it has a
+// memo part, |name|.dbt; a memo file of an earlier input is removed.
+// Returns the table's path.
+std::string WriteFuzzTable(const std::string& name, const uint8_t* data, size_t size);
+
 // Removes |name| from FuzzDirectory() if it is there.
 void RemoveFuzzFile(const std::string& name);

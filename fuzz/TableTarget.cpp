@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "dbf/TDBTFile.h"
@@ -71,15 +69,7 @@ void Walk(TDbfFile& table) {
 }  // namespace
 
 int FuzzTable(const uint8_t* data, size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const size_t split = input.find(kMemoSeparator);
-  const std::string_view tableBytes = input.substr(0, split);
-  RemoveFuzzFile("t.dbt");
-  const std::string path = WriteFuzzFile("t.dbf", tableBytes.data(), tableBytes.size());
-  if (split != std::string_view::npos) {
-    const std::string_view memoBytes = input.substr(split + std::strlen(kMemoSeparator));
-    WriteFuzzFile("t.dbt", memoBytes.data(), memoBytes.size());
-  }
+  const std::string path = WriteFuzzTable("t", data, size);
   TDbfFile* table = nullptr;
   try {
     table = DbfDatabase().OpenTable(path, false, false, true);

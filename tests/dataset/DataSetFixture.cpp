@@ -8,18 +8,7 @@
 
 DataSetFixture::~DataSetFixture() { ForgetTables(); }
 
-void DataSetFixture::ForgetTables() {
-  const std::string prefix = UpperCaseAscii(dir.Path().string() + "/");
-  for (bool again = true; again;) {
-    again = false;
-    for (TDbfFile* table : DbfDatabase().Tables()) {
-      if (table->FileName().rfind(prefix, 0) != 0) continue;
-      DbfDatabase().CloseTable(table);
-      again = true;
-      break;
-    }
-  }
-}
+void DataSetFixture::ForgetTables() { DbfDatabase().ForgetTablesIn(dir.Path().string()); }
 
 std::unique_ptr<TDbfDataSet> DataSetFixture::NewDataSet(const std::string& tableName) {
   auto ds = std::make_unique<TDbfDataSet>();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dbf/EDbfFile.h"
 #include "platform/Paths.h"
 #include "support/DbfBytes.h"
@@ -45,6 +47,24 @@ TEST_F(TDbfDatabaseTest, SharesOneTableFilePerKey) {
   TDbfFile* again = registry.OpenTable(dir.File("names.dbf"), false, false, true);
   EXPECT_EQ(again->DbfFieldDefs().Count(), 2);
   registry.CloseTable(again);
+}
+
+TEST_F(TDbfDatabaseTest, ForgetsTheTablesOfOneDirectoryOnly) {
+  TempDir other;
+  std::filesystem::create_directory(dir.File("sub"));
+  for (const std::string& path : {dir.File("sub/names.dbf"), other.File("names.dbf")})
+    WriteBytes(path, MakeDbf(0x03, {{"N", 'C', 5}}));
+  registry.OpenTable(dir.File("names.dbf"), false, false, true);
+  registry.OpenTable(dir.File("names.dbf"), false, false, true);  // a second use
+  registry.OpenTable(dir.File("sub/names.dbf"), false, false, true);
+  TDbfFile* kept = registry.OpenTable(other.File("names.dbf"), false, false, true);
+  // A name matches as a whole directory, not as the start of a file name.
+  registry.ForgetTablesIn(dir.File("names"));
+  EXPECT_EQ(registry.Tables().size(), 3u);
+  registry.ForgetTablesIn(dir.Path().string());
+  ASSERT_EQ(registry.Tables().size(), 1u);
+  EXPECT_EQ(registry.Tables()[0], kept);
+  registry.CloseTable(kept);
 }
 
 TEST_F(TDbfDatabaseTest, FailedOpenRegistersNothingAndIsRetried) {

@@ -35,18 +35,7 @@ class ConcurrentUseTest : public ::testing::TestWithParam<const char*> {
 
   // The registry keeps tables open after Close; these must go before the
   // next open so that it reads the file afresh.
-  void ForgetTables() {
-    const std::string prefix = UpperCaseAscii(dir.Path().string() + "/");
-    for (bool again = true; again;) {
-      again = false;
-      for (TDbfFile* t : DbfDatabase().Tables()) {
-        if (t->FileName().rfind(prefix, 0) != 0) continue;
-        DbfDatabase().CloseTable(t);
-        again = true;
-        break;
-      }
-    }
-  }
+  void ForgetTables() { DbfDatabase().ForgetTablesIn(dir.Path().string()); }
 
   std::unique_ptr<TDbfDataSet> DataSet(bool readOnly, bool indexed) {
     auto ds = std::make_unique<TDbfDataSet>();
