@@ -6,14 +6,8 @@
 // KEY N(10,0), TTITLE C(50), TDETAIL M.
 inline TDbfFieldDefs GlossaryFieldDefs() {
   TDbfFieldDefs defs;
-  const auto add = [&](const char* name, char letter, int size) {
-    TDbfFieldDef* d = defs.Add();
-    d->SetFieldName(name);
-    d->SetSize(size);
-    d->SetNativeFieldType(letter);
-  };
-  add("KEY", 'N', 10);
-  add("TTITLE", 'C', 50);
-  add("TDETAIL", 'M', 10);
+  defs.Add("KEY", 'N', 10);
+  defs.Add("TTITLE", 'C', 50);
+  defs.Add("TDETAIL", 'M', 10);
   return defs;
 }

@@ -74,10 +74,7 @@ BenchDir& Dir() {
 std::unique_ptr<TDbfFile> MakeTable(const std::string& path, bool sorted) {
   auto table = std::make_unique<TDbfFile>(path, true, true, false);
   TDbfFieldDefs defs;
-  TDbfFieldDef* def = defs.Add();
-  def->SetFieldName("KEY");
-  def->SetSize(kKeyLength);
-  def->SetNativeFieldType('C');
+  defs.Add("KEY", 'C', kKeyLength);
   table->CreateTable(defs);
   std::vector<uint32_t> order(kRecords);
   std::iota(order.begin(), order.end(), 0u);

@@ -2,7 +2,9 @@
 // definition is the field number the codec uses.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dbf/TDbfFieldDef.h"
@@ -14,6 +16,10 @@ class TDbfFieldDefs {
   explicit TDbfFieldDefs(TDbfDataSet* owner = nullptr) : owner_(owner) {}
 
   TDbfFieldDef* Add();
+  // Adds a field of dBase type |nativeType| ('C', 'N', 'M' ...).  The type is
+  // set last, so that the dataset type it derives (an 'N' field's integer or
+  // float kind) sees the size and the decimals.
+  TDbfFieldDef* Add(const std::string& name, char nativeType, int32_t size, int32_t prec = 0);
   TDbfFieldDef* Items(int index) { return items_.at(static_cast<size_t>(index)).get(); }
   const TDbfFieldDef* Items(int index) const { return items_.at(static_cast<size_t>(index)).get(); }
   int Count() const { return static_cast<int>(items_.size()); }

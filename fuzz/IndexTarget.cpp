@@ -28,13 +28,7 @@ const std::string& FixedTable() {
       char letter;
       int size, prec;
     } fields[] = {{"NAME", 'C', 10, 0}, {"NUM", 'N', 8, 2}, {"WHEN", 'D', 8, 0}, {"CNT", 'I', 4, 0}};
-    for (const auto& f : fields) {
-      TDbfFieldDef* def = defs.Add();
-      def->SetFieldName(f.name);
-      def->SetNativeFieldType(f.letter);
-      def->SetSize(f.size);
-      def->SetPrec(f.prec);
-    }
+    for (const auto& f : fields) defs.Add(f.name, f.letter, f.size, f.prec);
     table.CreateTable(defs);
     std::vector<uint8_t> record(static_cast<size_t>(table.RecordSize()));
     for (int32_t i = 0; i < kRecords; ++i) {

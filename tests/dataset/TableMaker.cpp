@@ -9,14 +9,7 @@
 void MakeTable(const std::string& path, const std::vector<ColumnSpec>& columns,
                const std::vector<RowSpec>& rows) {
   TDbfFieldDefs defs;
-  for (const ColumnSpec& c : columns) {
-    TDbfFieldDef* d = defs.Add();
-    d->SetFieldName(c.name);
-    d->SetNativeFieldType(c.letter);
-    d->SetSize(c.size);
-    d->SetPrec(c.prec);
-    d->SetNativeFieldType(c.letter);
-  }
+  for (const ColumnSpec& c : columns) defs.Add(c.name, c.letter, c.size, c.prec);
   TDbfFile table(path, true, true, false);
   table.CreateTable(defs);
   std::vector<uint8_t> image(static_cast<size_t>(table.RecordSize()));

@@ -19,16 +19,10 @@ class IndexAttachTest : public ::testing::Test {
   // ID N(6) at 1, TTITLE C(50) at 7, NUM I(4) at 57, REMARK C(200) at 61.
   void SetUp() override {
     TDbfFieldDefs defs;
-    auto add = [&](const char* name, char letter, int size) {
-      TDbfFieldDef* def = defs.Add();
-      def->SetFieldName(name);
-      def->SetSize(size);
-      def->SetNativeFieldType(letter);
-    };
-    add("ID", 'N', 6);
-    add("TTITLE", 'C', 50);
-    add("NUM", 'I', 4);
-    add("REMARK", 'C', 200);
+    defs.Add("ID", 'N', 6);
+    defs.Add("TTITLE", 'C', 50);
+    defs.Add("NUM", 'I', 4);
+    defs.Add("REMARK", 'C', 200);
     table = std::make_unique<TDbfFile>(tablePath, false, true, false);
     table->CreateTable(defs);
   }

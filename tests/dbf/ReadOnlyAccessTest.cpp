@@ -31,12 +31,7 @@ class ReadOnlyAccessTest : public ::testing::Test {
       char letter;
       int size;
     } fields[] = {{"KEY", 'N', 8}, {"NAME", 'C', 20}, {"NOTE", 'M', 10}};
-    for (const auto& f : fields) {
-      TDbfFieldDef* def = defs.Add();
-      def->SetFieldName(f.name);
-      def->SetNativeFieldType(f.letter);
-      def->SetSize(f.size);
-    }
+    for (const auto& f : fields) defs.Add(f.name, f.letter, f.size);
     table.CreateTable(defs);
     table.AttachIndex(index, "NAME", false, true, true);
     for (int32_t n = 1; n <= records; ++n) Append(table, n);

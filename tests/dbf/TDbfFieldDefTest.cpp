@@ -1,4 +1,5 @@
 #include "dbf/TDbfFieldDef.h"
+#include "dbf/TDbfFieldDefs.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,31 @@ TEST(TDbfFieldDef, SizeChangeKeepsDerivedType) {
   EXPECT_EQ(def.FieldType(), ftSmallint);
   def.SetNativeFieldType('N');
   EXPECT_EQ(def.FieldType(), ftLargeint);
+}
+
+// Adding a whole field sets the letter after the size and decimals, so that
+// an 'N' field's kind follows them; fixed-width letters keep their width.
+TEST(TDbfFieldDefs, AddedFieldDerivesItsTypeFromItsSize) {
+  TDbfFieldDefs defs;
+  const struct {
+    char letter;
+    int size, prec;
+    TFieldType type;
+    int storedSize, storedPrec;
+  } cases[] = {{'N', 8, 2, ftFloat, 8, 2},   {'N', 4, 0, ftSmallint, 4, 0},
+               {'N', 10, 0, ftLargeint, 10, 0}, {'N', 5, 4, ftFloat, 5, 3},
+               {'C', 300, 0, ftString, 254, 0}, {'M', 4, 0, ftMemo, 10, 0},
+               {'D', 0, 0, ftDate, 8, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter) + std::to_string(c.size) + "," + std::to_string(c.prec));
+    const TDbfFieldDef* def = defs.Add("F", c.letter, c.size, c.prec);
+    EXPECT_EQ(def->FieldName(), "F");
+    EXPECT_EQ(def->NativeFieldType(), c.letter);
+    EXPECT_EQ(def->FieldType(), c.type);
+    EXPECT_EQ(def->Size(), c.storedSize);
+    EXPECT_EQ(def->Prec(), c.storedPrec);
+  }
+  EXPECT_EQ(defs.Count(), 7);
 }
 
 TEST(TDbfFieldDef, DefaultSizes) {

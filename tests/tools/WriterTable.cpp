@@ -10,15 +10,9 @@
 
 void CreateWriterTable(const std::string& table, const std::string& index) {
   TDbfFieldDefs defs;
-  auto add = [&](const char* name, char letter, int size) {
-    TDbfFieldDef* def = defs.Add();
-    def->SetFieldName(name);
-    def->SetSize(size);
-    def->SetNativeFieldType(letter);
-  };
-  add("ID", 'N', 8);
-  add("TEXT", 'C', 9);
-  add("NOTE", 'M', 10);
+  defs.Add("ID", 'N', 8);
+  defs.Add("TEXT", 'C', 9);
+  defs.Add("NOTE", 'M', 10);
   TDbfFile file(table, false, true, false);
   file.CreateTable(defs);
   file.AttachIndex(index, "TEXT", false, true, false);
