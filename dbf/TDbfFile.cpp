@@ -21,10 +21,11 @@ constexpr int kLongDescriptorSize = 48;
 constexpr int kMaxFieldCount = 4095;
 constexpr int kMaxCreatedFieldCount = 2046;  // 32 * 2046 + 33 is the last that fits 16 bits
 constexpr uint8_t kTerminator = 0x0D;
-constexpr int kOpenAttempts = 5;
 constexpr uint8_t kEndMark = 0x1A;
 constexpr uint8_t kVersionPlain = 0x03;
 constexpr uint8_t kVersionWithMemo = 0x8B;
+// Opens of a table that is replaced under them each time (see the constructor).
+constexpr int kOpenAttempts = 5;
 // Records and the end mark must lie within the signed 32-bit offsets.
 constexpr int64_t kMaxTableBytes = std::numeric_limits<int32_t>::max();
 

@@ -44,29 +44,20 @@ void ReadFields(TDataSet& ds) {
   }
 }
 
-// The first text field's value in the current record, or nothing.
-std::string FirstText(TDataSet& ds) {
-  for (int i = 0; i < ds.Fields().Count(); ++i) {
-    TField* field = ds.Fields().Fields(i);
-    if (field->DataType() == ftString) return field->AsString();
-  }
-  return {};
-}
-
-std::string FirstTextFieldName(TDataSet& ds) {
-  for (int i = 0; i < ds.Fields().Count(); ++i) {
-    TField* field = ds.Fields().Fields(i);
-    if (field->DataType() == ftString) return field->FieldName();
-  }
-  return {};
+// The first text field, or null.
+TField* FirstTextField(TDataSet& ds) {
+  for (int i = 0; i < ds.Fields().Count(); ++i)
+    if (ds.Fields().Fields(i)->DataType() == ftString) return ds.Fields().Fields(i);
+  return nullptr;
 }
 
 void Walk(TDbfDataSet& ds, const std::string& searchField) {
+  TField* text = FirstTextField(ds);
   std::string sample;
   ds.First();
   while (!ds.Eof()) {
     ReadFields(ds);
-    if (sample.empty()) sample = FirstText(ds);
+    if (sample.empty() && text) sample = text->AsString();
     ds.Next();
   }
   ds.Last();
@@ -87,7 +78,7 @@ void Walk(TDbfDataSet& ds, const std::string& searchField) {
 
   // The glossary's search: the first record whose text begins with the
   // typed text, ignoring case; then a text that no record holds.
-  const std::string field = searchField.empty() ? FirstTextFieldName(ds) : searchField;
+  const std::string field = !searchField.empty() ? searchField : text ? text->FieldName() : "";
   if (field.empty()) return;
   const std::string prefix = sample.substr(0, sample.size() / 2 + 1);
   for (const std::string& key : {sample, prefix, std::string(), std::string("\xff\x01zz")}) {
